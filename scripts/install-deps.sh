@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ccache pkg-config git ca-certificates clang-format
   # Qt 5.15 and friends
   qtbase5-dev qtwebengine5-dev libqt5webchannel5-dev qtmultimedia5-dev libqt5sql5-sqlite
-  libqt5x11extras5-dev qttools5-dev qttools5-dev-tools qtkeychain-qt5-dev
+  libqt5x11extras5-dev qttools5-dev qttools5-dev-tools qtkeychain-qt5-dev qttranslations5-l10n
   libqt5multimedia5-plugins
   # native pieces
   libssl-dev libx11-dev libxcb1-dev libxcb-keysyms1-dev libcpp-httplib-dev

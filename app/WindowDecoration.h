@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Gives a top-level window the client's icon and title.
+void decorateWindow(QWidget* window);

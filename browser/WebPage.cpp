@@ -1,0 +1,109 @@
+#include "browser/WebPage.h"
+
+#include "app/MainWindow.h"
+#include "app/ServiceEndpoints.h"
+#include "app/Settings.h"
+#include "app/WebApplication.h"
+#include "browser/ExternalUrl.h"
+#include "browser/ProxyDialog.h"
+#include "browser/WebView.h"
+
+#include <QAuthenticator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrlQuery>
+#include <QWebEngineCookieStore>
+#include <QWebEngineDownloadItem>
+#include <QWebEngineProfile>
+
+WebPage::WebPage(QObject* parent)
+    : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent) {
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::webFeaturePermissionRequested);
+    connect(this, &QWebEnginePage::linkHovered, this, &WebPage::linkHoveredLoad);
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::proxyAuthenticationRequired);
+    connect(profile(), &QWebEngineProfile::downloadRequested, this, &WebPage::downloadfile);
+
+    cookieStore = profile()->cookieStore();
+    if (auto* application = WebApplication::instance())
+        connect(cookieStore, &QWebEngineCookieStore::cookieAdded, application, &WebApplication::AddCookie);
+    cookieStore->loadAllCookies();
+}
+
+QWebEnginePage* WebPage::createWindow(WebWindowType) {
+    const QUrl hovered(hoveredLink);
+    if (QUrlQuery(hovered).queryItemValue(QStringLiteral("zqopen")) == QLatin1String("browser")) {
+        ExternalUrl::open(hovered);
+        return nullptr;
+    }
+    // Tabs and the shared page-opened window take these requests once they exist; meanwhile the
+    // main view shows the new content.
+    auto* application = WebApplication::instance();
+    MainWindow* window = application ? application->mainWindow() : nullptr;
+    WebView* view = window ? window->currentWebView() : nullptr;
+    return view ? view->page() : nullptr;
+}
+
+bool WebPage::isMediaCaptureAllowed(const QUrl& origin) {
+    const QString host = origin.host();
+    if (host.isEmpty())
+        return false;
+    const QString mainPageHost = QUrl(Settings::defaultMainPage()).host();
+    return host.compare(mainPageHost, Qt::CaseInsensitive) == 0 ||
+           isHostWithinDomain(host, ServiceEndpoints::current().serviceDomain);
+}
+
+void WebPage::webFeaturePermissionRequested(const QUrl& origin, QWebEnginePage::Feature feature) {
+    switch (feature) {
+    case MediaAudioCapture:
+    case MediaVideoCapture:
+    case MediaAudioVideoCapture:
+        setFeaturePermission(origin, feature,
+                             isMediaCaptureAllowed(origin) ? PermissionGrantedByUser
+                                                           : PermissionDeniedByUser);
+        break;
+    default:
+        // Notifications go through the client's own bridge; the rest stays unanswered.
+        break;
+    }
+}
+
+bool WebPage::certificateError(const QWebEngineCertificateError&) {
+    return false;
+}
+
+void WebPage::linkHoveredLoad(const QString& url) {
+    hoveredLink = url;
+}
+
+void WebPage::downloadfile(QWebEngineDownloadItem* download) {
+    if (!WebView::saveImageRequested || download->state() != QWebEngineDownloadItem::DownloadRequested)
+        return;
+    WebView::saveImageRequested = false;
+
+    const QString fileName = download->downloadFileName();
+    auto* application = WebApplication::instance();
+    const QString proposed =
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/') + fileName;
+    const QString chosen = QFileDialog::getSaveFileName(application ? application->mainWindow() : nullptr,
+                                                        tr("Save image as..."), proposed);
+    if (chosen.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    const QFileInfo target(chosen);
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    download->accept();
+}
+
+void WebPage::proxyAuthenticationRequired(const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
+    auto* application = WebApplication::instance();
+    ProxyDialog dialog(application ? application->mainWindow() : nullptr, proxyHost);
+    if (dialog.exec() == QDialog::Accepted) {
+        auth->setUser(dialog.userName());
+        auth->setPassword(dialog.password());
+    } else {
+        *auth = QAuthenticator();
+    }
+}
