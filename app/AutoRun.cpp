@@ -12,7 +12,8 @@ namespace {
 
 // Quoting of the Exec key: arguments with reserved characters go in double quotes, and inside
 // them the characters ", `, $ and \ are escaped with a backslash.
-QString quotedExecArgument(const QString& path) {
+QString quotedExecArgument(const QString& path)
+{
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`=%");
     const bool needsQuotes =
         std::any_of(path.cbegin(), path.cend(), [](QChar c) { return reserved.contains(c); });
@@ -31,16 +32,19 @@ QString quotedExecArgument(const QString& path) {
 
 } // namespace
 
-QString entryFilePath() {
+QString entryFilePath()
+{
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/autostart/Quorvana.desktop");
 }
 
-bool setAutoRun(bool on) {
+bool setAutoRun(bool on)
+{
     return setAutoRun(on, QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath());
 }
 
-bool setAutoRun(bool on, const QString& executablePath) {
+bool setAutoRun(bool on, const QString& executablePath)
+{
     const QString path = entryFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;

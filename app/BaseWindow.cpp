@@ -5,9 +5,11 @@
 #include <QMenuBar>
 
 BaseWindow::BaseWindow(QWidget* parent)
-    : QMainWindow(parent) {}
+    : QMainWindow(parent)
+{}
 
-void BaseWindow::setFullScreenMode(bool on) {
+void BaseWindow::setFullScreenMode(bool on)
+{
     if (on) {
         savedWindowState = windowState();
         showFullScreen();
@@ -18,6 +20,7 @@ void BaseWindow::setFullScreenMode(bool on) {
     }
 }
 
-void BaseWindow::applyMenuBarVisibility() {
+void BaseWindow::applyMenuBarVisibility()
+{
     menuBar()->setVisible(Settings::generalValue(QStringLiteral("windowmenuBarisshow"), true).toBool());
 }

@@ -4,7 +4,12 @@
 
 namespace BrowserIdentity {
 
-QString acceptLanguage(const QStringList& uiLanguages) {
+QString acceptLanguage(const QStringList& reportedLanguages)
+{
+    // The C and POSIX locales name no language; a header of "C" would mean nothing to a server.
+    QStringList uiLanguages = reportedLanguages;
+    uiLanguages.removeAll(QStringLiteral("C"));
+    uiLanguages.removeAll(QStringLiteral("POSIX"));
     if (uiLanguages.isEmpty())
         return QStringLiteral("en-US");
     QString header = uiLanguages.first();
@@ -18,7 +23,8 @@ QString acceptLanguage(const QStringList& uiLanguages) {
     return header;
 }
 
-QString userAgent(const QString& engineUserAgent, const QString& applicationVersion) {
+QString userAgent(const QString& engineUserAgent, const QString& applicationVersion)
+{
     static const QRegularExpression engineToken(QStringLiteral("QtWebEngine/[^ ]*"));
     QString agent = engineUserAgent;
     agent.remove(engineToken);

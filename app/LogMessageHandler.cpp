@@ -9,7 +9,8 @@
 
 namespace {
 
-QMutex& recordLock() {
+QMutex& recordLock()
+{
     static QMutex lock;
     return lock;
 }
@@ -21,13 +22,15 @@ int recordCount = 0;
 thread_local bool recordingOnThisThread = false;
 
 // Messages from the platform layer may come in the local 8-bit encoding.
-QString throughLocalEncoding(const QString& message) {
+QString throughLocalEncoding(const QString& message)
+{
     return QString::fromUtf8(message.toLocal8Bit());
 }
 
 } // namespace
 
-void logMessageHandler(QtMsgType, const QMessageLogContext& context, const QString& message) {
+void logMessageHandler(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
     const QString text = throughLocalEncoding(message);
     const QString file = context.file ? QString::fromUtf8(context.file) : QString();
     if (file.contains(QLatin1String(".js")))
@@ -57,7 +60,8 @@ void logMessageHandler(QtMsgType, const QMessageLogContext& context, const QStri
 
 namespace LogMessageRecorder {
 
-void resetForTesting() {
+void resetForTesting()
+{
     QMutexLocker locker(&recordLock());
     recordCount = 0;
 }

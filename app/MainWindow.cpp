@@ -22,7 +22,8 @@ const QString UnreadTrayImage = QStringLiteral(":/images/windowstrayicon/windows
 bool MainWindow::unreadIndicator = false;
 
 MainWindow::MainWindow(QWidget* parent)
-    : BaseWindow(parent) {
+    : BaseWindow(parent)
+{
     setToolButtonStyle(Qt::ToolButtonFollowStyle);
     decorateWindow(this);
     restoreGeometryOrCentre();
@@ -33,7 +34,8 @@ MainWindow::MainWindow(QWidget* parent)
     applyMenuBarVisibility();
 }
 
-void MainWindow::restoreGeometryOrCentre() {
+void MainWindow::restoreGeometryOrCentre()
+{
     const QByteArray saved =
         Settings::settingValue(SettingsKeys::WindowGeometryGroup, SettingsKeys::MainWindowSize).toByteArray();
     if (!saved.isEmpty() && restoreGeometry(saved))
@@ -43,7 +45,8 @@ void MainWindow::restoreGeometryOrCentre() {
     move((available.width() - width()) / 2, (available.height() - height()) / 2);
 }
 
-void MainWindow::createSinglePageView() {
+void MainWindow::createSinglePageView()
+{
     singleView = new WebView(this, this);
     singleView->attachPage(new WebPage(singleView));
     connect(singleView, &WebView::titleChanged, this, &MainWindow::handleWebViewTitleChanged);
@@ -51,22 +54,26 @@ void MainWindow::createSinglePageView() {
     setCentralWidget(singleView);
 }
 
-void MainWindow::createTrayIcon() {
+void MainWindow::createTrayIcon()
+{
     trayIcon = new QSystemTrayIcon(QIcon(NormalTrayImage), this);
     trayIcon->setToolTip(QStringLiteral("Quorvana"));
     trayIcon->setVisible(true);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::iconActivated);
 }
 
-WebView* MainWindow::currentWebView() {
+WebView* MainWindow::currentWebView()
+{
     return singleView;
 }
 
-void MainWindow::loadHomePage() {
+void MainWindow::loadHomePage()
+{
     loadPage(Settings::defaultMainPage());
 }
 
-void MainWindow::loadStartPage() {
+void MainWindow::loadStartPage()
+{
     QString page = Settings::defaultMainPage();
     if (Settings::generalValue(SettingsKeys::AutoSavePage, true).toBool() &&
         !Settings::isEnablePrivateDeployment()) {
@@ -78,13 +85,15 @@ void MainWindow::loadStartPage() {
     loadPage(page);
 }
 
-void MainWindow::loadPage(const QString& page) {
+void MainWindow::loadPage(const QString& page)
+{
     singleView->load(QUrl::fromUserInput(page));
     singleView->setFocus();
     show();
 }
 
-void MainWindow::saveWindowState() {
+void MainWindow::saveWindowState()
+{
     Settings::setSettingValue(SettingsKeys::WindowGeometryGroup, SettingsKeys::MainWindowSize,
                               saveGeometry());
     if (!Settings::generalValue(SettingsKeys::AutoSavePage, true).toBool())
@@ -101,47 +110,55 @@ void MainWindow::saveWindowState() {
     }
 }
 
-void MainWindow::exitFromMenu() {
+void MainWindow::exitFromMenu()
+{
     saveWindowState();
     QCoreApplication::quit();
 }
 
-void MainWindow::exitApp() {
+void MainWindow::exitApp()
+{
     exitFromMenu();
 }
 
-void MainWindow::runJavaScript(const QString& code) {
+void MainWindow::runJavaScript(const QString& code)
+{
     if (WebView* view = currentWebView())
         view->page()->runJavaScript(code);
 }
 
-void MainWindow::restoreTrayIcon() {
+void MainWindow::restoreTrayIcon()
+{
     if (unreadIndicator && trayIcon) {
         trayIcon->setIcon(QIcon(NormalTrayImage));
         unreadIndicator = false;
     }
 }
 
-void MainWindow::showUnreadIndicator() {
+void MainWindow::showUnreadIndicator()
+{
     if (!trayIcon)
         return;
     trayIcon->setIcon(QIcon(UnreadTrayImage));
     unreadIndicator = true;
 }
 
-void MainWindow::showFromCommandH() {
+void MainWindow::showFromCommandH()
+{
     setWindowFlag(Qt::WindowStaysOnTopHint, !(windowFlags() & Qt::WindowStaysOnTopHint));
     show();
     raise();
     activateWindow();
 }
 
-void MainWindow::handleWebViewTitleChanged(const QString& title) {
+void MainWindow::handleWebViewTitleChanged(const QString& title)
+{
     setWindowTitle(title.isEmpty() ? QStringLiteral("Quorvana") : title);
     restoreTrayIcon();
 }
 
-void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason) {
+void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason)
+{
     if (reason == QSystemTrayIcon::Trigger) {
         if (isMinimized())
             showNormal();
@@ -153,7 +170,8 @@ void MainWindow::iconActivated(QSystemTrayIcon::ActivationReason reason) {
     restoreTrayIcon();
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event)
+{
     if (Settings::generalValue(QStringLiteral("isQuitWhenClose"), false).toBool()) {
         exitFromMenu();
         event->accept();
@@ -163,7 +181,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void MainWindow::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event)
+{
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         restoreTrayIcon();
     BaseWindow::changeEvent(event);

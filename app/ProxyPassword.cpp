@@ -19,7 +19,8 @@ const QString Marker = QStringLiteral("secret-service:Quorvana/Web-Proxy/Passwor
 // A secret service that does not answer must not freeze the client.
 constexpr int KeychainTimeoutMs = 10000;
 
-bool runJob(QKeychain::Job& job) {
+bool runJob(QKeychain::Job& job)
+{
     job.setAutoDelete(false);
     QEventLoop loop;
     QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
@@ -31,7 +32,8 @@ bool runJob(QKeychain::Job& job) {
 
 } // namespace
 
-QString read() {
+QString read()
+{
     const QString stored = Settings::settingValue(Group, Key, QString()).toString();
     if (stored != Marker)
         return stored;
@@ -41,7 +43,8 @@ QString read() {
     return runJob(job) ? job.textData() : QString();
 }
 
-bool write(const QString& password) {
+bool write(const QString& password)
+{
     if (password.isEmpty()) {
         QKeychain::DeletePasswordJob job(KeychainService);
         job.setKey(KeychainKey);

@@ -2,7 +2,8 @@
 
 #include <QCoreApplication>
 
-RenderingMode RenderingMode::choose(const QStringList& arguments, bool isSoftwareRender) {
+RenderingMode RenderingMode::choose(const QStringList& arguments, bool isSoftwareRender)
+{
     RenderingMode mode;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -24,7 +25,8 @@ RenderingMode RenderingMode::choose(const QStringList& arguments, bool isSoftwar
     return mode;
 }
 
-void RenderingMode::apply() const {
+void RenderingMode::apply() const
+{
     switch (attribute) {
     case Attribute::DesktopOpenGL:
         QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);

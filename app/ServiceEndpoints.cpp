@@ -4,7 +4,8 @@
 
 #include <QSettings>
 
-ServiceEndpoints ServiceEndpoints::buildDefaults() {
+ServiceEndpoints ServiceEndpoints::buildDefaults()
+{
     return {
         QStringLiteral(QUORVANA_DEFAULT_SERVICE_ORIGIN),  QStringLiteral(QUORVANA_DEFAULT_ACCOUNT_HOST),
         QStringLiteral(QUORVANA_DEFAULT_SERVICE_DOMAIN),  QStringLiteral(QUORVANA_DEFAULT_HELP_URL),
@@ -12,7 +13,8 @@ ServiceEndpoints ServiceEndpoints::buildDefaults() {
         QStringLiteral(QUORVANA_DEFAULT_PROXY_TEST_URL)};
 }
 
-ServiceEndpoints ServiceEndpoints::fromOverrideFile(const QString& iniPath) {
+ServiceEndpoints ServiceEndpoints::fromOverrideFile(const QString& iniPath)
+{
     ServiceEndpoints endpoints = buildDefaults();
     const QSettings file(iniPath, QSettings::IniFormat);
     const auto read = [&file](const char* key, QString& field) {
@@ -28,7 +30,8 @@ ServiceEndpoints ServiceEndpoints::fromOverrideFile(const QString& iniPath) {
     return endpoints;
 }
 
-const ServiceEndpoints& ServiceEndpoints::current() {
+const ServiceEndpoints& ServiceEndpoints::current()
+{
     static const ServiceEndpoints endpoints = [] {
         const QString overridePath = qEnvironmentVariable("QUORVANA_ENDPOINTS");
         return overridePath.isEmpty() ? buildDefaults() : fromOverrideFile(overridePath);
@@ -36,7 +39,8 @@ const ServiceEndpoints& ServiceEndpoints::current() {
     return endpoints;
 }
 
-bool isHostWithinDomain(const QString& host, const QString& domain) {
+bool isHostWithinDomain(const QString& host, const QString& domain)
+{
     if (host.isEmpty() || domain.isEmpty())
         return false;
     return host.compare(domain, Qt::CaseInsensitive) == 0 ||

@@ -14,99 +14,119 @@ namespace {
 const QString StoreName = QStringLiteral("quorvana");
 const QString ShortcutGroup = QStringLiteral("zqglobalshortcut");
 
-QKeySequence storedShortcut(const QString& key, const QString& defaultText) {
+QKeySequence storedShortcut(const QString& key, const QString& defaultText)
+{
     return QKeySequence::fromString(settingValue(ShortcutGroup, key, defaultText).toString(),
                                     QKeySequence::NativeText);
 }
 
 } // namespace
 
-std::unique_ptr<QSettings> openStore() {
+std::unique_ptr<QSettings> openStore()
+{
     // Lower-case names on purpose: the store is shared with older versions and with the crash
     // reporter, and case-sensitive file systems must not split it in two.
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, StoreName, StoreName);
 }
 
-QString storeFilePath() {
+QString storeFilePath()
+{
     return openStore()->fileName();
 }
 
-QVariant settingValue(const QString& group, const QString& key, const QVariant& defaultValue) {
+QVariant settingValue(const QString& group, const QString& key, const QVariant& defaultValue)
+{
     auto store = openStore();
     store->beginGroup(group);
     return store->value(key, defaultValue);
 }
 
-void setSettingValue(const QString& group, const QString& key, const QVariant& value) {
+void setSettingValue(const QString& group, const QString& key, const QVariant& value)
+{
     auto store = openStore();
     store->beginGroup(group);
     store->setValue(key, value);
 }
 
-bool hasSetting(const QString& group, const QString& key) {
+bool hasSetting(const QString& group, const QString& key)
+{
     auto store = openStore();
     store->beginGroup(group);
     return store->contains(key);
 }
 
-QVariant generalValue(const QString& key, const QVariant& defaultValue) {
+QVariant generalValue(const QString& key, const QVariant& defaultValue)
+{
     return settingValue(SettingsKeys::GeneralGroup, key, defaultValue);
 }
 
-void setGeneralValue(const QString& key, const QVariant& value) {
+void setGeneralValue(const QString& key, const QVariant& value)
+{
     setSettingValue(SettingsKeys::GeneralGroup, key, value);
 }
 
-void saveWebPageZoomSize(double factor) {
+void saveWebPageZoomSize(double factor)
+{
     setGeneralValue(QStringLiteral("webPageZoomSize"), factor);
 }
 
-QVariant readBuildSetting(const QString& group, const QString& key, const QVariant& defaultValue) {
+QVariant readBuildSetting(const QString& group, const QString& key, const QVariant& defaultValue)
+{
     QSettings buildSettings(QStringLiteral(":/resource/setting.ini"), QSettings::IniFormat);
     buildSettings.beginGroup(group);
     return buildSettings.value(key, defaultValue);
 }
 
-bool isChineseLocale() {
+bool isChineseLocale()
+{
     return QLocale::system().language() == QLocale::Chinese;
 }
 
-QString serviceOriginUrl() {
+QString serviceOriginUrl()
+{
     return ServiceEndpoints::current().serviceOrigin;
 }
 
-QString defaultMainPage() {
+QString defaultMainPage()
+{
     return settingValue(SettingsKeys::OtherGroup, SettingsKeys::DefaultMainPage,
                         QString(ServiceEndpoints::current().serviceOrigin + QStringLiteral("/projects")))
         .toString();
 }
 
-QKeySequence openSoftwareShortcut() {
+QKeySequence openSoftwareShortcut()
+{
     return storedShortcut(QStringLiteral("opensoftware"), QStringLiteral("Ctrl+Alt+Q"));
 }
 
-QKeySequence quickActionShortcut() {
+QKeySequence quickActionShortcut()
+{
     return storedShortcut(QStringLiteral("quickaction"), QStringLiteral("Ctrl+Alt+C"));
 }
 
-QKeySequence screenshotShortcut() {
+QKeySequence screenshotShortcut()
+{
     return storedShortcut(QStringLiteral("screenshortcut"), QStringLiteral("Ctrl+Alt+W"));
 }
 
-int updatePolicy() {
+int updatePolicy()
+{
     return settingValue(QStringLiteral("softwareupdate"), QStringLiteral("updatepolicy"), 2).toInt();
 }
 
-bool isCheckBrowser() {
+bool isCheckBrowser()
+{
     return generalValue(QStringLiteral("isCheckBrowser"), false).toBool();
 }
 
-bool isEnablePrivateDeployment() {
+bool isEnablePrivateDeployment()
+{
     return settingValue(SettingsKeys::OtherGroup, QStringLiteral("isEnablePrivateDeployment"), false)
         .toBool();
 }
 
-bool isSinglePageMode() {
+bool isSinglePageMode()
+{
     return !isCheckBrowser() && !generalValue(QStringLiteral("isCheckTabs"), false).toBool();
 }
 

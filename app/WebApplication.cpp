@@ -35,7 +35,8 @@ const QString FontsGroup = QStringLiteral("BrowserFonts");
 } // namespace
 
 WebApplication::WebApplication(int& argc, char** argv)
-    : QApplication(argc, argv) {
+    : QApplication(argc, argv)
+{
     setApplicationName(QStringLiteral("Quorvana"));
     setApplicationVersion(QStringLiteral("1.9.1"));
     setOrganizationName(QStringLiteral("Quorvana"));
@@ -48,7 +49,8 @@ WebApplication::WebApplication(int& argc, char** argv)
         installTranslators();
 }
 
-WebApplication::~WebApplication() {
+WebApplication::~WebApplication()
+{
     QThreadPool::globalInstance()->waitForDone();
     for (const QPointer<MainWindow>& window : qAsConst(mainWindows))
         delete window.data();
@@ -57,17 +59,20 @@ WebApplication::~WebApplication() {
         database.close();
 }
 
-WebApplication* WebApplication::instance() {
+WebApplication* WebApplication::instance()
+{
     return qobject_cast<WebApplication*>(QCoreApplication::instance());
 }
 
-QString WebApplication::singleInstanceSocketPath() {
+QString WebApplication::singleInstanceSocketPath()
+{
     // A socket in the user's runtime folder, so that other users neither see nor reach it.
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1Char('/') +
            applicationName();
 }
 
-void WebApplication::setUpSingleInstanceGuard() {
+void WebApplication::setUpSingleInstanceGuard()
+{
     const QString serverName = singleInstanceSocketPath();
     {
         QLocalSocket socket;
@@ -91,7 +96,8 @@ void WebApplication::setUpSingleInstanceGuard() {
     qWarning("Could not create local socket %s.", qPrintable(serverName));
 }
 
-void WebApplication::installTranslators() {
+void WebApplication::installTranslators()
+{
     for (const QString& catalog :
          {QStringLiteral(":/resource/qt_zh_CN.qm"), QStringLiteral(":/resource/app_zh_CN.qm")}) {
         auto* translator = new QTranslator(this);
@@ -100,7 +106,8 @@ void WebApplication::installTranslators() {
     }
 }
 
-void WebApplication::newLocalSocketConnection() {
+void WebApplication::newLocalSocketConnection()
+{
     if (!localServer)
         return;
     delete localServer->nextPendingConnection();
@@ -111,12 +118,14 @@ void WebApplication::newLocalSocketConnection() {
     }
 }
 
-QString WebApplication::databaseFilePath() {
+QString WebApplication::databaseFilePath()
+{
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                                     QStringLiteral("/quorvana"));
 }
 
-bool WebApplication::openDatabase() {
+bool WebApplication::openDatabase()
+{
     const QString path = databaseFilePath();
     // SQLite cannot create its file in a folder that does not exist yet.
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -129,11 +138,13 @@ bool WebApplication::openDatabase() {
     return database.isOpen();
 }
 
-bool WebApplication::isDatabaseOpen() const {
+bool WebApplication::isDatabaseOpen() const
+{
     return database.isOpen();
 }
 
-void WebApplication::createTable() {
+void WebApplication::createTable()
+{
     if (!database.open())
         return;
     if (database.tables().contains(QStringLiteral("downloaditem")))
@@ -146,7 +157,8 @@ void WebApplication::createTable() {
                        "DEFAULT '',fileState integer DEFAULT 0)"));
 }
 
-void WebApplication::initWebEngine() {
+void WebApplication::initWebEngine()
+{
     openDatabase();
 
     QWebEngineSettings* settings = QWebEngineSettings::defaultSettings();
@@ -168,7 +180,8 @@ void WebApplication::initWebEngine() {
     installPageScripts(profile);
 }
 
-QString WebApplication::fontScriptSource() {
+QString WebApplication::fontScriptSource()
+{
     if (!Settings::settingValue(FontsGroup, QStringLiteral("enableFontSetting"), false).toBool())
         return {};
     const QString families =
@@ -176,7 +189,8 @@ QString WebApplication::fontScriptSource() {
     return QStringLiteral("document.body.style.fontFamily = ") + JavaScript::stringLiteral(families);
 }
 
-void WebApplication::installPageScripts(QWebEngineProfile* profile) {
+void WebApplication::installPageScripts(QWebEngineProfile* profile)
+{
     const QString fontScript = fontScriptSource();
     if (!fontScript.isEmpty()) {
         QWebEngineScript script;
@@ -189,7 +203,8 @@ void WebApplication::installPageScripts(QWebEngineProfile* profile) {
     }
 }
 
-void WebApplication::AddCookie(const QNetworkCookie& cookie) {
+void WebApplication::AddCookie(const QNetworkCookie& cookie)
+{
     const QByteArray name = cookie.name();
     if (name != "QUORVANA_SESSIONID" && name != "QUORVANA_SESSIONID.sig")
         return;
@@ -199,7 +214,8 @@ void WebApplication::AddCookie(const QNetworkCookie& cookie) {
         sessionCookieJar->insertCookie(cookie);
 }
 
-void WebApplication::applyProxySettings() {
+void WebApplication::applyProxySettings()
+{
     auto store = Settings::openStore();
     store->beginGroup(QStringLiteral("Web-Proxy"));
     const int useProxyType = store->value(QStringLiteral("UseProxyType"), 2).toInt();
@@ -217,7 +233,8 @@ void WebApplication::applyProxySettings() {
     }
 }
 
-void WebApplication::loadUrl() {
+void WebApplication::loadUrl()
+{
     applyProxySettings();
     if (!mainWindows.isEmpty()) {
         if (MainWindow* window = mainWindow())
@@ -226,17 +243,20 @@ void WebApplication::loadUrl() {
     QTimer::singleShot(DelayLoadMs, this, &WebApplication::delayLoad);
 }
 
-void WebApplication::delayLoad() {
+void WebApplication::delayLoad()
+{
     applySettings(1);
     if (!Settings::hasSetting(QStringLiteral("General-Settings"), QStringLiteral("isAutoStart")))
         AutoRun::setAutoRun(true);
 }
 
-void WebApplication::applySettings(int) {
+void WebApplication::applySettings(int)
+{
     applyFontSettings();
 }
 
-void WebApplication::applyFontSettings() {
+void WebApplication::applyFontSettings()
+{
     QWebEngineSettings* settings = QWebEngineSettings::defaultSettings();
     auto store = Settings::openStore();
     store->beginGroup(FontsGroup);
@@ -267,25 +287,29 @@ void WebApplication::applyFontSettings() {
     newest->runJavaScript(fontScript);
 }
 
-MainWindow* WebApplication::newMainWindow() {
+MainWindow* WebApplication::newMainWindow()
+{
     auto* window = new MainWindow();
     mainWindows.prepend(window);
     window->show();
     return window;
 }
 
-MainWindow* WebApplication::mainWindow() {
+MainWindow* WebApplication::mainWindow()
+{
     if (mainWindows.isEmpty())
         newMainWindow();
     return mainWindows.first().data();
 }
 
-void WebApplication::excuteJavaScript(const QString& code) {
+void WebApplication::excuteJavaScript(const QString& code)
+{
     if (MainWindow* window = mainWindow())
         window->runJavaScript(code);
 }
 
-void WebApplication::openMessage(const QString& data) {
+void WebApplication::openMessage(const QString& data)
+{
     MainWindow* window = mainWindow();
     if (!window)
         return;

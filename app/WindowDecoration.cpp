@@ -3,7 +3,8 @@
 #include <QIcon>
 #include <QWidget>
 
-void decorateWindow(QWidget* window) {
+void decorateWindow(QWidget* window)
+{
     window->setWindowIcon(QIcon(QStringLiteral(":/images/windowstrayicon/windowsWhite.png")));
     window->setWindowTitle(QStringLiteral("Quorvana"));
 }

@@ -5,7 +5,8 @@
 
 #include <unistd.h>
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     qInstallMessageHandler(logMessageHandler);
     qputenv("QT_LOGGING_RULES", "qt.qpa.gl=true");
 

@@ -5,7 +5,8 @@
 
 namespace ExternalUrl {
 
-bool isAllowed(const QUrl& url) {
+bool isAllowed(const QUrl& url)
+{
     if (!url.isValid())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -13,7 +14,8 @@ bool isAllowed(const QUrl& url) {
            scheme == QLatin1String("mailto");
 }
 
-bool open(const QUrl& url) {
+bool open(const QUrl& url)
+{
     if (!isAllowed(url))
         return false;
     QDesktopServices::openUrl(url);

@@ -2,7 +2,8 @@
 
 namespace JavaScript {
 
-QString stringLiteral(const QString& text) {
+QString stringLiteral(const QString& text)
+{
     QString literal;
     literal.reserve(text.size() + 2);
     literal += QLatin1Char('\'');

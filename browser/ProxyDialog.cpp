@@ -6,7 +6,8 @@
 
 ProxyDialog::ProxyDialog(QWidget* parent, const QString& proxyHost)
     : QDialog(parent, Qt::Sheet)
-    , ui(std::make_unique<Ui::ProxyDialog>()) {
+    , ui(std::make_unique<Ui::ProxyDialog>())
+{
     ui->setupUi(this);
     setModal(true);
     ui->iconLabel->setText(QString());
@@ -17,10 +18,12 @@ ProxyDialog::ProxyDialog(QWidget* parent, const QString& proxyHost)
 
 ProxyDialog::~ProxyDialog() = default;
 
-QString ProxyDialog::userName() const {
+QString ProxyDialog::userName() const
+{
     return ui->userNameLineEdit->text();
 }
 
-QString ProxyDialog::password() const {
+QString ProxyDialog::password() const
+{
     return ui->passwordLineEdit->text();
 }

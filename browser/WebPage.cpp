@@ -18,7 +18,8 @@
 #include <QWebEngineProfile>
 
 WebPage::WebPage(QObject* parent)
-    : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent) {
+    : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
+{
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::webFeaturePermissionRequested);
     connect(this, &QWebEnginePage::linkHovered, this, &WebPage::linkHoveredLoad);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::proxyAuthenticationRequired);
@@ -30,7 +31,8 @@ WebPage::WebPage(QObject* parent)
     cookieStore->loadAllCookies();
 }
 
-QWebEnginePage* WebPage::createWindow(WebWindowType) {
+QWebEnginePage* WebPage::createWindow(WebWindowType)
+{
     const QUrl hovered(hoveredLink);
     if (QUrlQuery(hovered).queryItemValue(QStringLiteral("zqopen")) == QLatin1String("browser")) {
         ExternalUrl::open(hovered);
@@ -44,7 +46,8 @@ QWebEnginePage* WebPage::createWindow(WebWindowType) {
     return view ? view->page() : nullptr;
 }
 
-bool WebPage::isMediaCaptureAllowed(const QUrl& origin) {
+bool WebPage::isMediaCaptureAllowed(const QUrl& origin)
+{
     const QString host = origin.host();
     if (host.isEmpty())
         return false;
@@ -53,7 +56,8 @@ bool WebPage::isMediaCaptureAllowed(const QUrl& origin) {
            isHostWithinDomain(host, ServiceEndpoints::current().serviceDomain);
 }
 
-void WebPage::webFeaturePermissionRequested(const QUrl& origin, QWebEnginePage::Feature feature) {
+void WebPage::webFeaturePermissionRequested(const QUrl& origin, QWebEnginePage::Feature feature)
+{
     switch (feature) {
     case MediaAudioCapture:
     case MediaVideoCapture:
@@ -68,15 +72,18 @@ void WebPage::webFeaturePermissionRequested(const QUrl& origin, QWebEnginePage::
     }
 }
 
-bool WebPage::certificateError(const QWebEngineCertificateError&) {
+bool WebPage::certificateError(const QWebEngineCertificateError&)
+{
     return false;
 }
 
-void WebPage::linkHoveredLoad(const QString& url) {
+void WebPage::linkHoveredLoad(const QString& url)
+{
     hoveredLink = url;
 }
 
-void WebPage::downloadfile(QWebEngineDownloadItem* download) {
+void WebPage::downloadfile(QWebEngineDownloadItem* download)
+{
     if (!WebView::saveImageRequested || download->state() != QWebEngineDownloadItem::DownloadRequested)
         return;
     WebView::saveImageRequested = false;
@@ -97,7 +104,8 @@ void WebPage::downloadfile(QWebEngineDownloadItem* download) {
     download->accept();
 }
 
-void WebPage::proxyAuthenticationRequired(const QUrl&, QAuthenticator* auth, const QString& proxyHost) {
+void WebPage::proxyAuthenticationRequired(const QUrl&, QAuthenticator* auth, const QString& proxyHost)
+{
     auto* application = WebApplication::instance();
     ProxyDialog dialog(application ? application->mainWindow() : nullptr, proxyHost);
     if (dialog.exec() == QDialog::Accepted) {

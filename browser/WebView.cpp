@@ -28,7 +28,8 @@ namespace {
 const QString ZoomKey = QStringLiteral("webPageZoomSize");
 
 // High-density displays that report 72 logical DPI render pages too large at factor 1.0.
-bool isHighDensity72Dpi(const QWidget* view) {
+bool isHighDensity72Dpi(const QWidget* view)
+{
     return view->devicePixelRatioF() == 2.0 && QApplication::desktop()->logicalDpiX() == 72;
 }
 
@@ -36,7 +37,8 @@ bool isHighDensity72Dpi(const QWidget* view) {
 
 WebView::WebView(BaseWindow* ownerWindow, QWidget* parent)
     : QWebEngineView(parent)
-    , ownerWindow(ownerWindow) {
+    , ownerWindow(ownerWindow)
+{
     connect(this, &QWebEngineView::loadFinished, this, &WebView::onLoadFinished);
     connect(this, &QWebEngineView::loadProgress, this,
             [this](int progress) { loadProgressValue = progress; });
@@ -46,7 +48,8 @@ WebView::WebView(BaseWindow* ownerWindow, QWidget* parent)
     connect(escape, &QShortcut::activated, this, &WebView::exitFullScreen);
 }
 
-void WebView::attachPage(WebPage* page) {
+void WebView::attachPage(WebPage* page)
+{
     for (const auto action :
          {QWebEnginePage::Forward, QWebEnginePage::Back, QWebEnginePage::Reload, QWebEnginePage::Stop}) {
         QAction* pageAction = page->action(action);
@@ -58,73 +61,92 @@ void WebView::attachPage(WebPage* page) {
     connect(page, &QWebEnginePage::fullScreenRequested, this, &WebView::webFullScreenRequested);
 }
 
-bool WebView::isWebActionEnabled(QWebEnginePage::WebAction action) const {
+bool WebView::isWebActionEnabled(QWebEnginePage::WebAction action) const
+{
     return page()->action(action)->isEnabled();
 }
 
-void WebView::editCopy() {
+void WebView::editCopy()
+{
     triggerPageAction(QWebEnginePage::Copy);
 }
-void WebView::editPaste() {
+void WebView::editPaste()
+{
     triggerPageAction(QWebEnginePage::Paste);
 }
-void WebView::editCut() {
+void WebView::editCut()
+{
     triggerPageAction(QWebEnginePage::Cut);
 }
-void WebView::editSelectAll() {
+void WebView::editSelectAll()
+{
     triggerPageAction(QWebEnginePage::SelectAll);
 }
-void WebView::editUndo() {
+void WebView::editUndo()
+{
     triggerPageAction(QWebEnginePage::Undo);
 }
-void WebView::editRedo() {
+void WebView::editRedo()
+{
     triggerPageAction(QWebEnginePage::Redo);
 }
-void WebView::editPasteStyle() {
+void WebView::editPasteStyle()
+{
     triggerPageAction(QWebEnginePage::PasteAndMatchStyle);
 }
-void WebView::editReload() {
+void WebView::editReload()
+{
     triggerPageAction(QWebEnginePage::Reload);
 }
-void WebView::copyLinkToClipboard() {
+void WebView::copyLinkToClipboard()
+{
     triggerPageAction(QWebEnginePage::CopyLinkToClipboard);
 }
-void WebView::copyImageUrlToClipboard() {
+void WebView::copyImageUrlToClipboard()
+{
     triggerPageAction(QWebEnginePage::CopyImageUrlToClipboard);
 }
-void WebView::copyImageToClipboard() {
+void WebView::copyImageToClipboard()
+{
     triggerPageAction(QWebEnginePage::CopyImageToClipboard);
 }
 
-void WebView::pageBack() {
+void WebView::pageBack()
+{
     if (history()->canGoBack())
         triggerPageAction(QWebEnginePage::Back);
 }
 
-void WebView::pageForward() {
+void WebView::pageForward()
+{
     if (history()->canGoForward())
         triggerPageAction(QWebEnginePage::Forward);
 }
 
-void WebView::zoomIn() {
+void WebView::zoomIn()
+{
     setZoomAndPersist(zoomFactor() + ZoomStep);
 }
 
-void WebView::zoomOut() {
+void WebView::zoomOut()
+{
     setZoomAndPersist(zoomFactor() - ZoomStep);
 }
 
-void WebView::zoomReset() {
+void WebView::zoomReset()
+{
     setZoomAndPersist(1.0);
 }
 
-void WebView::setZoomAndPersist(double factor) {
+void WebView::setZoomAndPersist(double factor)
+{
     setZoomFactor(factor);
     // The engine clamps the factor; what it reports is what the next loads use.
     Settings::saveWebPageZoomSize(zoomFactor());
 }
 
-void WebView::onLoadFinished(bool success) {
+void WebView::onLoadFinished(bool success)
+{
     if (Settings::hasSetting(QStringLiteral("General-Settings"), ZoomKey)) {
         double factor = Settings::generalValue(ZoomKey, 1.0).toDouble();
         if (factor == 1.0 && isHighDensity72Dpi(this))
@@ -136,31 +158,37 @@ void WebView::onLoadFinished(bool success) {
     loadProgressValue = success ? 0 : 100;
 }
 
-void WebView::openLinkInOther() {
+void WebView::openLinkInOther()
+{
     if (auto* action = qobject_cast<QAction*>(sender()))
         ExternalUrl::open(action->data().toUrl());
 }
 
-void WebView::openUrlByDefault() {
+void WebView::openUrlByDefault()
+{
     ExternalUrl::open(QUrl(contextLinkUrl));
 }
 
-void WebView::pasteText() {
+void WebView::pasteText()
+{
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->setText(clipboard->text());
 }
 
-void WebView::downloadImageToDisk() {
+void WebView::downloadImageToDisk()
+{
     saveImageRequested = true;
     triggerPageAction(QWebEnginePage::DownloadImageToDisk);
 }
 
-void WebView::webFullScreenRequested(QWebEngineFullScreenRequest request) {
+void WebView::webFullScreenRequested(QWebEngineFullScreenRequest request)
+{
     emit fullScreenRequested(request.toggleOn());
     request.accept();
 }
 
-void WebView::toggleMenuBar() {
+void WebView::toggleMenuBar()
+{
     if (!ownerWindow)
         return;
     QMenuBar* bar = ownerWindow->menuBar();
@@ -169,18 +197,21 @@ void WebView::toggleMenuBar() {
     bar->setVisible(show);
 }
 
-void WebView::copyCurrentUrl() {
+void WebView::copyCurrentUrl()
+{
     QApplication::clipboard()->setText(url().toString());
 }
 
-void WebView::exitFullScreen() {
+void WebView::exitFullScreen()
+{
     triggerPageAction(QWebEnginePage::ExitFullScreen);
     if (ownerWindow && ownerWindow->isFullScreen())
         ownerWindow->setFullScreenMode(false);
 }
 
 void WebView::handleRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status,
-                                            int exitCode) {
+                                            int exitCode)
+{
     QString title;
     switch (status) {
     case QWebEnginePage::NormalTerminationStatus:
@@ -205,18 +236,21 @@ void WebView::handleRenderProcessTerminated(QWebEnginePage::RenderProcessTermina
         QTimer::singleShot(0, this, [this] { reload(); });
 }
 
-void WebView::addPageAction(QWebEnginePage::WebAction action, const QString& label) {
+void WebView::addPageAction(QWebEnginePage::WebAction action, const QString& label)
+{
     QAction* pageAction = page()->action(action);
     pageAction->setText(label);
     contextMenu->addAction(pageAction);
 }
 
-void WebView::contextMenuEvent(QContextMenuEvent* event) {
+void WebView::contextMenuEvent(QContextMenuEvent* event)
+{
     buildContextMenu();
     contextMenu->popup(event->globalPos());
 }
 
-void WebView::buildContextMenu() {
+void WebView::buildContextMenu()
+{
     if (!contextMenu) {
         contextMenu = new QMenu(this);
         contextMenu->setStyleSheet(QStringLiteral(

@@ -9,16 +9,19 @@
 
 namespace {
 
-QString recorded() {
+QString recorded()
+{
     return Settings::settingValue(QStringLiteral("directxinfo"), QStringLiteral("directxversion")).toString();
 }
 
-void log(const QString& text, const char* file = "render.cpp", const char* function = "void init()") {
+void log(const QString& text, const char* file = "render.cpp", const char* function = "void init()")
+{
     const QMessageLogContext context(file, 12, function, "qt.qpa.gl");
     logMessageHandler(QtDebugMsg, context, text);
 }
 
-QStringList recordNumbers() {
+QStringList recordNumbers()
+{
     QStringList numbers;
     QRegularExpressionMatchIterator it =
         QRegularExpression(QStringLiteral("\\[(\\d+)\\]")).globalMatch(recorded());
@@ -33,12 +36,14 @@ class TestLogMessageHandler : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         QFile::remove(Settings::storeFilePath());
         LogMessageRecorder::resetForTesting();
     }
 
-    void recordFormat_data() {
+    void recordFormat_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("function");
@@ -51,7 +56,8 @@ private slots:
             << QStringLiteral("[0]Grafik \u00fc \u56fe-a.cpp-g");
     }
 
-    void recordFormat() {
+    void recordFormat()
+    {
         QFETCH(QString, text);
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, function);
@@ -60,7 +66,8 @@ private slots:
         QTEST(recorded(), "expected");
     }
 
-    void firstRecordOfARunReplacesThePreviousRun() {
+    void firstRecordOfARunReplacesThePreviousRun()
+    {
         Settings::setSettingValue(QStringLiteral("directxinfo"), QStringLiteral("directxversion"),
                                   QStringLiteral("[0]old run--"));
         log(QStringLiteral("new"));
@@ -68,7 +75,8 @@ private slots:
         QCOMPARE(recorded(), QStringLiteral("[0]new-render.cpp-void init()[1]second-render.cpp-void init()"));
     }
 
-    void atMostFifteenRecordsAndScriptMessagesSkipped() {
+    void atMostFifteenRecordsAndScriptMessagesSkipped()
+    {
         log(QStringLiteral("from a page"), "qrc:/page.js", "");
         for (int i = 0; i < 20; ++i)
             log(QStringLiteral("m%1").arg(i));
@@ -79,7 +87,8 @@ private slots:
         QVERIFY(!recorded().contains(QStringLiteral("from a page")));
     }
 
-    void concurrentWritersLoseNoRecord() {
+    void concurrentWritersLoseNoRecord()
+    {
         std::vector<QThread*> threads;
         for (int t = 0; t < 4; ++t) {
             threads.push_back(QThread::create([t] {

@@ -12,12 +12,14 @@ class TestSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
+    void init()
+    {
         QFile::remove(Settings::storeFilePath());
         QFile::remove(AutoRun::entryFilePath());
     }
 
-    void freshProfileDefaults() {
+    void freshProfileDefaults()
+    {
         const ServiceEndpoints& endpoints = ServiceEndpoints::current();
         QCOMPARE(Settings::defaultMainPage(), endpoints.serviceOrigin + QStringLiteral("/projects"));
         QCOMPARE(Settings::openSoftwareShortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+Q")));
@@ -31,7 +33,8 @@ private slots:
         QCOMPARE(Settings::generalValue(QStringLiteral("isNotification"), true).toBool(), true);
     }
 
-    void singlePageMode_data() {
+    void singlePageMode_data()
+    {
         QTest::addColumn<bool>("tabs");
         QTest::addColumn<bool>("browser");
         QTest::addColumn<bool>("singlePage");
@@ -41,7 +44,8 @@ private slots:
         QTest::newRow("both") << true << true << false;
     }
 
-    void singlePageMode() {
+    void singlePageMode()
+    {
         QFETCH(bool, tabs);
         QFETCH(bool, browser);
         Settings::setGeneralValue(QStringLiteral("isCheckTabs"), tabs);
@@ -49,7 +53,8 @@ private slots:
         QTEST(Settings::isSinglePageMode(), "singlePage");
     }
 
-    void valuesKeepTheirTypeAndAreSeenByTheNextRead() {
+    void valuesKeepTheirTypeAndAreSeenByTheNextRead()
+    {
         Settings::saveWebPageZoomSize(0.8);
         Settings::setSettingValue(QStringLiteral("softwareupdate"), QStringLiteral("lastversionsize"),
                                   qint64(5'000'000'000));
@@ -62,7 +67,8 @@ private slots:
         QCOMPARE(Settings::openSoftwareShortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F5")));
     }
 
-    void bothNameSpellingsReachOneStore() {
+    void bothNameSpellingsReachOneStore()
+    {
         // The update checker opens the store through the application's capitalised names.
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvana"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvana"));
@@ -71,7 +77,8 @@ private slots:
         QCOMPARE(Settings::storeFilePath(), Settings::openStore()->fileName());
     }
 
-    void buildSetting() {
+    void buildSetting()
+    {
         const QString expected =
             ServiceEndpoints::current().updateCdnBase + QStringLiteral("/windows/570.xml");
         QCOMPARE(
@@ -83,7 +90,8 @@ private slots:
                  QStringLiteral("x"));
     }
 
-    void endpointOverrideFile() {
+    void endpointOverrideFile()
+    {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("endpoints.ini"));
         {
@@ -100,7 +108,8 @@ private slots:
             ServiceEndpoints::buildDefaults().serviceOrigin);
     }
 
-    void hostWithinDomain_data() {
+    void hostWithinDomain_data()
+    {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("domain");
         QTest::addColumn<bool>("within");
@@ -120,13 +129,15 @@ private slots:
                                       << "" << false;
     }
 
-    void hostWithinDomain() {
+    void hostWithinDomain()
+    {
         QFETCH(QString, host);
         QFETCH(QString, domain);
         QTEST(isHostWithinDomain(host, domain), "within");
     }
 
-    void autoRunEntryIsKeptWhenSwitchedOff() {
+    void autoRunEntryIsKeptWhenSwitchedOff()
+    {
         const QString executable = QStringLiteral("/opt/Quorvana Client/Quorvana");
         QVERIFY(AutoRun::setAutoRun(true, executable));
         QCOMPARE(readEntry().value(QStringLiteral("Exec")),
@@ -142,14 +153,16 @@ private slots:
         QCOMPARE(readEntry().value(QStringLiteral("Exec")), QStringLiteral("/usr/bin/Quorvana"));
     }
 
-    void proxyPasswordIsKeptOutOfTheStore() {
+    void proxyPasswordIsKeptOutOfTheStore()
+    {
         const QString secret = QStringLiteral("s3cr=t \"pass\"");
         QVERIFY(ProxyPassword::write(secret));
         QCOMPARE(ProxyPassword::read(), secret);
         QVERIFY(!storeFileText().contains(QStringLiteral("s3cr")));
     }
 
-    void clearTextPasswordOfOlderVersionsIsReadThenReplaced() {
+    void clearTextPasswordOfOlderVersionsIsReadThenReplaced()
+    {
         Settings::setSettingValue(QStringLiteral("Web-Proxy"), QStringLiteral("Password"),
                                   QStringLiteral("legacy-pw"));
         QCOMPARE(ProxyPassword::read(), QStringLiteral("legacy-pw"));
@@ -159,7 +172,8 @@ private slots:
     }
 
 private:
-    static QHash<QString, QString> readEntry() {
+    static QHash<QString, QString> readEntry()
+    {
         QFile file(AutoRun::entryFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -173,7 +187,8 @@ private:
         return entry;
     }
 
-    static QString storeFileText() {
+    static QString storeFileText()
+    {
         QFile file(Settings::storeFilePath());
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }

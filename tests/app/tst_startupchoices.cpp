@@ -10,7 +10,8 @@ class TestStartupChoices : public QObject {
     Q_OBJECT
 
 private slots:
-    void renderingMode_data() {
+    void renderingMode_data()
+    {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("isSoftwareRender");
         QTest::addColumn<Attribute>("attribute");
@@ -33,7 +34,8 @@ private slots:
             << QStringList{"-swrast"} << false << Attribute::None << false << true;
     }
 
-    void renderingMode() {
+    void renderingMode()
+    {
         QFETCH(QStringList, arguments);
         QFETCH(bool, isSoftwareRender);
         const RenderingMode mode = RenderingMode::choose(arguments, isSoftwareRender);
@@ -42,7 +44,8 @@ private slots:
         QTEST(mode.useDriverBlacklist, "blacklist");
     }
 
-    void acceptLanguage_data() {
+    void acceptLanguage_data()
+    {
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<QString>("header");
         QTest::newRow("one") << QStringList{"de-DE"} << "de-DE";
@@ -51,14 +54,17 @@ private slots:
         QTest::newRow("four") << QStringList{"fr-FR", "fr", "en-GB", "en"}
                               << "fr-FR,fr;q=0.75,en-GB;q=0.50,en;q=0.25";
         QTest::newRow("none") << QStringList{} << "en-US";
+        QTest::newRow("C locale") << QStringList{"C"} << "en-US";
     }
 
-    void acceptLanguage() {
+    void acceptLanguage()
+    {
         QFETCH(QStringList, languages);
         QTEST(BrowserIdentity::acceptLanguage(languages), "header");
     }
 
-    void userAgent_data() {
+    void userAgent_data()
+    {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("expected");
         QTest::newRow("current engine token")
@@ -74,7 +80,8 @@ private slots:
                                                 << "A qtwebengine/5.7.1 Quorvana/1.9.1";
     }
 
-    void userAgent() {
+    void userAgent()
+    {
         QFETCH(QString, engine);
         QTEST(BrowserIdentity::userAgent(engine, QStringLiteral("1.9.1")), "expected");
     }

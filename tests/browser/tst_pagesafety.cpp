@@ -10,7 +10,8 @@ class TestPageSafety : public QObject {
     Q_OBJECT
 
 private slots:
-    void stringLiteralRoundTrips_data() {
+    void stringLiteralRoundTrips_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << "msg-42";
         QTest::newRow("quotes and backslash") << R"(it's "quoted" \ done\')";
@@ -22,7 +23,8 @@ private slots:
         QTest::newRow("empty") << "";
     }
 
-    void stringLiteralRoundTrips() {
+    void stringLiteralRoundTrips()
+    {
         QFETCH(QString, text);
         const QString literal = JavaScript::stringLiteral(text);
         QVERIFY(!literal.contains(QLatin1String("</")));
@@ -33,7 +35,8 @@ private slots:
         QCOMPARE(value.toString(), text);
     }
 
-    void externalSchemes_data() {
+    void externalSchemes_data()
+    {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("http") << "http://example.com/a" << true;
@@ -46,7 +49,8 @@ private slots:
         QTest::newRow("empty") << "" << false;
     }
 
-    void externalSchemes() {
+    void externalSchemes()
+    {
         QFETCH(QString, url);
         QTEST(ExternalUrl::isAllowed(QUrl(url)), "allowed");
     }
