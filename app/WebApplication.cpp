@@ -159,6 +159,9 @@ void WebApplication::createTable()
 
 void WebApplication::initWebEngine()
 {
+    // The engine takes the application proxy when its network context starts, which the first
+    // page does; a proxy set after that is not used.
+    applyProxySettings();
     openDatabase();
 
     QWebEngineSettings* settings = QWebEngineSettings::defaultSettings();
@@ -235,7 +238,6 @@ void WebApplication::applyProxySettings()
 
 void WebApplication::loadUrl()
 {
-    applyProxySettings();
     if (!mainWindows.isEmpty()) {
         if (MainWindow* window = mainWindow())
             window->loadStartPage();

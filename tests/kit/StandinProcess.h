@@ -18,6 +18,9 @@ public:
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
     QString accountOrigin() const { return QStringLiteral("http://localhost:%1").arg(port); }
+    // The same server under 0.0.0.0, a name the browser does not treat as loopback and so sends
+    // through a configured proxy.
+    QString proxiedOrigin() const { return QStringLiteral("http://0.0.0.0:%1").arg(port); }
     QString endpointsFile() const { return dir.filePath(QStringLiteral("endpoints.ini")); }
     quint16 listeningPort() const { return port; }
 
