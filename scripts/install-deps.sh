@@ -16,7 +16,7 @@ packages=(
   libbenchmark-dev
   # test-time tools
   xvfb xauth xdotool trayer xclip dbus dbus-x11 gnome-keyring libsecret-tools tinyproxy-bin
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()
