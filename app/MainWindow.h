@@ -22,8 +22,6 @@ public:
     void saveWindowState();
     void runJavaScript(const QString& code);
     void restoreTrayIcon();
-    // The tray icon switches to the unread picture until the window is used again.
-    void showUnreadIndicator();
     QSystemTrayIcon* systemTrayIcon() const { return trayIcon; }
 
     static bool unreadIndicator;
