@@ -16,8 +16,14 @@
 # Both ends are stamped by the stand-in's own clock (t_ms, 1 ms resolution): the start is a marker
 # request sent by the process that then execs the program, so the figure includes about 1 ms of
 # marker round trip and nothing of the polling. The script polls every 20 ms to learn of the beacon.
+# req_ms is the time to the stand-in's receipt of the page request: the program's own start-up,
+# before the page load begins.
 # Memory: sum of PSS (/proc/PID/smaps_rollup) over the program and all its descendants, sampled
-# 5 s after the beacon was seen (at most ~30 ms after it arrived).
+# 5 s after the beacon was seen (at most ~30 ms after it arrived). PSS divides the engine's
+# library pages among every process that maps them, so another web engine program on the machine
+# (another test run, say) lowers it; each run shows how many such processes ("sharers") there
+# were, and the summary also gives the medians of the runs without any. The tree's RSS (which
+# counts shared pages once per process of the tree) does not depend on other programs.
 set -euo pipefail
 
 self=$(readlink -f "${BASH_SOURCE[0]}")
@@ -95,10 +101,10 @@ descendants() {
   done
 }
 
-# PSS of one process in kB; 0 when it is gone.
-pss_kb() {
-  awk '/^Pss:/ { print $2; found = 1 } END { if (!found) print 0 }' "/proc/$1/smaps_rollup" 2>/dev/null ||
-    echo 0
+# PSS and RSS of one process in kB; zeros when it is gone.
+memory_kb() {
+  awk '/^Pss:/ { pss = $2 } /^Rss:/ { rss = $2 } END { print pss + 0, rss + 0 }' \
+    "/proc/$1/smaps_rollup" 2>/dev/null || echo 0 0
 }
 
 alive() { [[ -e /proc/$1 ]] && [[ $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
@@ -157,8 +163,9 @@ if [[ -z $origin ]]; then
 fi
 url=$origin/projects
 
-# Runs one program cold; sets ms (start to beacon), total_kb (PSS of the tree), main_kb (PSS of
-# the program itself) and procs (processes in the tree). Not in a subshell, so that the exit trap
+# Runs one program cold; sets ms (start to beacon), req_ms (start to the page request), total_kb (PSS of the tree), main_kb (PSS of
+# the program itself), rss_kb (RSS of the tree), procs (processes in the tree) and
+# sharers (other processes that map the engine library). Not in a subshell, so that the exit trap
 # knows the program's pid.
 measure() {
   local program=$1 run_dir
@@ -192,19 +199,31 @@ measure() {
     fi
     sleep "$POLL_SECONDS"
   done
-  ms=$(python3 -c '
+  # The page request splits the time into the program's own start-up and the page load.
+  read -r ms req_ms < <(python3 -c '
 import json, sys
 record = json.loads(sys.argv[1])
 start = [c["t_ms"] for c in record["calls"] if c["fn"] == "bench.start"][0]
-print(record["beacons"][0]["t_ms"] - start)' "$record")
+page = [r["t_ms"] for r in record["requests"] if r["method"] == "GET" and r["path"] == "/projects"][0]
+print(record["beacons"][0]["t_ms"] - start, page - start)' "$record")
 
   sleep "$SETTLE_SECONDS"
-  local pid
-  total_kb=0 procs=0
-  main_kb=$(pss_kb "$program_pid")
-  for pid in "$program_pid" $(descendants "$program_pid"); do
-    total_kb=$((total_kb + $(pss_kb "$pid")))
-    procs=$((procs + 1))
+  local pid pss rss
+  local -a tree
+  mapfile -t tree < <(descendants "$program_pid")
+  tree=("$program_pid" "${tree[@]}")
+  total_kb=0 rss_kb=0 procs=${#tree[@]}
+  read -r main_kb _ < <(memory_kb "$program_pid")
+  for pid in "${tree[@]}"; do
+    read -r pss rss < <(memory_kb "$pid")
+    total_kb=$((total_kb + pss))
+    rss_kb=$((rss_kb + rss))
+  done
+  local -a mappers
+  mapfile -t mappers < <(grep -l -F libQt5WebEngineCore.so /proc/[0-9]*/maps 2>/dev/null | cut -d/ -f3)
+  sharers=0
+  for pid in "${mappers[@]}"; do
+    [[ " ${tree[*]} " == *" $pid "* ]] || sharers=$((sharers + 1))
   done
 
   stop_tree "$program_pid"
@@ -216,7 +235,8 @@ results=$work/results
 : >"$results"
 # Other work on the machine skews the times; the load says how much there was.
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-8s %-7s %10s %12s %12s %6s\n' run program start_ms tree_pss_MB main_pss_MB procs
+printf '%-8s %-7s %9s %7s %12s %12s %12s %6s %8s\n' run program start_ms req_ms tree_pss_MB \
+  main_pss_MB tree_rss_MB procs sharers
 for ((run = 0; run <= runs; run++)); do
   for name in client bare; do
     program=$client
@@ -224,9 +244,12 @@ for ((run = 0; run <= runs; run++)); do
     measure "$program"
     label=$run
     ((run == 0)) && label=warm-up
-    awk -v l="$label" -v n="$name" -v ms="$ms" -v t="$total_kb" -v m="$main_kb" -v p="$procs" \
-      'BEGIN { printf "%-8s %-7s %10d %12.1f %12.1f %6d\n", l, n, ms, t / 1024, m / 1024, p }'
-    ((run == 0)) || echo "$name $ms $total_kb $main_kb" >>"$results"
+    awk -v l="$label" -v n="$name" -v ms="$ms" -v q="$req_ms" -v t="$total_kb" -v m="$main_kb" \
+      -v u="$rss_kb" -v p="$procs" -v s="$sharers" 'BEGIN {
+        printf "%-8s %-7s %9d %7d %12.1f %12.1f %12.1f %6d %8d\n",
+          l, n, ms, q, t / 1024, m / 1024, u / 1024, p, s
+      }'
+    ((run == 0)) || echo "$name $ms $total_kb $main_kb $rss_kb $sharers $req_ms" >>"$results"
   done
 done
 
@@ -235,16 +258,29 @@ python3 - "$results" <<'PY'
 import statistics, sys
 
 rows = [line.split() for line in open(sys.argv[1])]
-med = {}
-for name in ("client", "bare"):
-    mine = [r for r in rows if r[0] == name]
-    med[name] = [statistics.median(float(r[i]) for r in mine) for i in (1, 2, 3)]
-print()
-print(f"medians over {len(rows) // 2} runs each")
-print(f"{'':8} {'start_ms':>10} {'tree_pss_MB':>12} {'main_pss_MB':>12}")
-for name in ("client", "bare"):
-    ms, total, main = med[name]
-    print(f"{name:8} {ms:10.0f} {total / 1024:12.1f} {main / 1024:12.1f}")
-c, b = med["client"], med["bare"]
-print(f"{'ratio':8} {c[0] / b[0]:10.2f} {c[1] / b[1]:12.2f} {c[2] / b[2]:12.2f}")
+names = ("client", "bare")
+
+
+def table(title, rows):
+    med = {}
+    for name in names:
+        mine = [r for r in rows if r[0] == name]
+        if not mine:
+            return
+        med[name] = [statistics.median(float(r[i]) for r in mine) for i in (1, 6, 2, 3, 4)]
+    counts = "/".join(str(sum(r[0] == n for r in rows)) for n in names)
+    print()
+    print(f"medians, {title} (client/bare runs: {counts})")
+    print(f"{'':8} {'start_ms':>9} {'req_ms':>7} {'tree_pss_MB':>12} {'main_pss_MB':>12} {'tree_rss_MB':>12}")
+    for name in names:
+        ms, req, total, main, rss = med[name]
+        print(f"{name:8} {ms:9.0f} {req:7.0f} {total / 1024:12.1f} {main / 1024:12.1f} {rss / 1024:12.1f}")
+    c, b = med["client"], med["bare"]
+    print(f"{'ratio':8} {c[0] / b[0]:9.2f} {c[1] / b[1]:7.2f} {c[2] / b[2]:12.2f} {c[3] / b[3]:12.2f} {c[4] / b[4]:12.2f}")
+
+
+table("all runs", rows)
+if any(int(r[5]) for r in rows):
+    # Times are not affected by sharing, only the PSS columns.
+    table("memory of runs without sharers", [r for r in rows if int(r[5]) == 0])
 PY
