@@ -6,6 +6,8 @@
 #include "app/ProxyPassword.h"
 #include "app/Settings.h"
 #include "browser/JavaScriptString.h"
+#include "browser/PopManager.h"
+#include "browser/SuperMainMenu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,8 +57,10 @@ WebApplication::~WebApplication()
     for (const QPointer<MainWindow>& window : qAsConst(mainWindows))
         delete window.data();
     mainWindows.clear();
+    delete SuperMainMenu::processWide();
     if (database.isOpen())
         database.close();
+    delete pageOpenedWindow;
 }
 
 WebApplication* WebApplication::instance()
@@ -295,6 +299,14 @@ MainWindow* WebApplication::newMainWindow()
     mainWindows.prepend(window);
     window->show();
     return window;
+}
+
+PopManager* WebApplication::popManager()
+{
+    if (!pageOpenedWindow)
+        pageOpenedWindow = new PopManager();
+    pageOpenedWindow->showCentered();
+    return pageOpenedWindow;
 }
 
 MainWindow* WebApplication::mainWindow()

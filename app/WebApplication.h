@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 
 class MainWindow;
+class PopManager;
 class QLocalServer;
 class QNetworkCookieJar;
 class QWebEngineProfile;
@@ -37,6 +38,8 @@ public:
     void applyProxySettings();
 
     MainWindow* mainWindow();
+    // The one window for pages that pages open, placed and shown on every call.
+    PopManager* popManager();
     void openMessage(const QString& data);
     QNetworkCookieJar* cookieJar() const { return sessionCookieJar; }
     bool isDatabaseOpen() const;
@@ -63,5 +66,6 @@ private:
     QNetworkCookieJar* sessionCookieJar = nullptr;
     QPointer<QLocalServer> localServer;
     QList<QPointer<MainWindow>> mainWindows;
+    PopManager* pageOpenedWindow = nullptr;
     QSqlDatabase database;
 };

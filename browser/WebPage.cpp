@@ -5,7 +5,9 @@
 #include "app/Settings.h"
 #include "app/WebApplication.h"
 #include "browser/ExternalUrl.h"
+#include "browser/PopManager.h"
 #include "browser/ProxyDialog.h"
+#include "browser/TabWidget.h"
 #include "browser/WebView.h"
 
 #include <QAuthenticator>
@@ -31,19 +33,24 @@ WebPage::WebPage(QObject* parent)
     cookieStore->loadAllCookies();
 }
 
-QWebEnginePage* WebPage::createWindow(WebWindowType)
+QWebEnginePage* WebPage::createWindow(WebWindowType type)
 {
     const QUrl hovered(hoveredLink);
     if (QUrlQuery(hovered).queryItemValue(QStringLiteral("zqopen")) == QLatin1String("browser")) {
         ExternalUrl::open(hovered);
         return nullptr;
     }
-    // Tabs and the shared page-opened window take these requests once they exist; meanwhile the
-    // main view shows the new content.
     auto* application = WebApplication::instance();
-    MainWindow* window = application ? application->mainWindow() : nullptr;
-    WebView* view = window ? window->currentWebView() : nullptr;
-    return view ? view->page() : nullptr;
+    if (!application)
+        return nullptr;
+    if (type == WebBrowserTab && !Settings::isSinglePageMode()) {
+        // The settings may have changed since the main window was built without tabs; the
+        // page-opened window takes the request then.
+        MainWindow* window = application->mainWindow();
+        if (window && window->tabs())
+            return window->tabs()->createTab(true)->page();
+    }
+    return application->popManager()->currentWebView()->page();
 }
 
 bool WebPage::isMediaCaptureAllowed(const QUrl& origin)
