@@ -2,6 +2,71 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>HistoryMenu</name>
+    <message>
+        <source>History</source>
+        <translation>历史</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>New Tab</source>
+        <translation>新建标签页</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Download Manager</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>Check Version</source>
+        <translation>检查更新</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Navigation</source>
+        <translation>导航</translation>
+    </message>
+    <message>
+        <source>Main Menu</source>
+        <translation>主菜单</translation>
+    </message>
+    <message>
+        <source>Stop loading the current page</source>
+        <translation>停止加载当前页面</translation>
+    </message>
+    <message>
+        <source>Reload the current page</source>
+        <translation>重新加载当前页面</translation>
+    </message>
+</context>
+<context>
     <name>ProxyDialog</name>
     <message>
         <source>Proxy Authentication</source>
@@ -26,6 +91,154 @@
     <message>
         <source>Connect to proxy &quot;%1&quot; using:</source>
         <translation>使用以下信息连接到代理“%1”：</translation>
+    </message>
+</context>
+<context>
+    <name>SuperMainMenu</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Paste and Match Style</source>
+        <translation>粘贴并匹配样式</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新加载</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Toggle Full Screen</source>
+        <translation>切换全屏</translation>
+    </message>
+    <message>
+        <source>F&amp;eature</source>
+        <translation>功能(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Download Manager</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>Enable Save Password</source>
+        <translation>启用保存密码</translation>
+    </message>
+    <message>
+        <source>Enable Quick Action</source>
+        <translation>启用快捷操作</translation>
+    </message>
+    <message>
+        <source>Enable Screen Shot</source>
+        <translation>启用截图</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Hide menubar</source>
+        <translation>隐藏菜单栏</translation>
+    </message>
+    <message>
+        <source>Network Test</source>
+        <translation>网络测试</translation>
+    </message>
+    <message>
+        <source>Check Version</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Change Log</source>
+        <translation>更新日志</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+</context>
+<context>
+    <name>TabWidget</name>
+    <message>
+        <source>(Untitled)</source>
+        <translation>（无标题）</translation>
+    </message>
+    <message>
+        <source>There are %1 tabs open
+Do you want to quit anyway?</source>
+        <translation>当前打开了 %1 个标签页
+仍要退出吗？</translation>
+    </message>
+    <message>
+        <source>New &amp;Tab</source>
+        <translation>新建标签页(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Clone Tab</source>
+        <translation>复制标签页</translation>
+    </message>
+    <message>
+        <source>Close Tab</source>
+        <translation>关闭标签页</translation>
+    </message>
+    <message>
+        <source>Close &amp;Other Tabs</source>
+        <translation>关闭其他标签页(&amp;O)</translation>
     </message>
 </context>
 <context>
