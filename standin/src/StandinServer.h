@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoData.h"
+#include "MessageStore.h"
 #include "Options.h"
 #include "RequestLog.h"
 #include "SessionStore.h"
@@ -19,6 +20,7 @@ struct ServiceContext {
     std::string accountOrigin; // http://<account host>:<port>
     RequestLog log;
     SessionStore sessions;
+    MessageStore messages;
     WebAssets assets;
 
     bool isAccountHost(const httplib::Request& req) const;

@@ -1,5 +1,5 @@
 // Quorvana web app. Runs in any browser; the desktop client additionally drives it through
-// window.zqClientHandlers and window.clientEvents.
+// window.zqClientHandlers and window.clientEvents, and offers DurIdevuradaDar10 and ZqScreenshotD.
 (function () {
   'use strict';
 
@@ -30,7 +30,9 @@
     tasks: {},          // project id -> array of tasks
     localEvents: [],
     messages: [],
+    messagesLoaded: false,
     selectedMessageId: null,
+    files: {},          // project id -> array of files
     filter: 'open',
     view: 'loading',
     activity: []
@@ -210,10 +212,146 @@
   };
 
   window.clientEvents.on('fileDownloaded:', function (name) {
-    var file = name.slice('fileDownloaded:'.length) || 'a file';
-    addActivity('Downloaded ' + file);
-    toast('Download finished: ' + file);
+    var key = name.slice('fileDownloaded:'.length);
+    var known = fileByKey(key);
+    var file = known ? known.name : key || 'a file';
+    // The event says the file's state changed, not how: ask the client again.
+    checkClient();
+    renderFiles();
+    var onDisk = !(known && clientReady) || fileOnDisk(key);
+    addActivity((onDisk ? 'Downloaded ' : 'Removed from this computer: ') + file);
+    toast(onDisk ? 'Download finished: ' + file : 'No longer on this computer: ' + file);
   });
+
+  // ---------------------------------------------------------------- desktop client
+
+  // The client's prelude defines DurIdevuradaDar10 as a placeholder with only a no-op
+  // showNotification until its web channel connects; in a plain browser nothing is defined. So
+  // every call checks for the method first and no failure may escape.
+  function clientObject() {
+    try {
+      var o = window.DurIdevuradaDar10;
+      return o !== null && (typeof o === 'object' || typeof o === 'function') ? o : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function clientHas(method) {
+    var o = clientObject();
+    try {
+      return !!o && typeof o[method] === 'function';
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function callClient(method, args) {
+    if (!clientHas(method)) return { ok: false };
+    var o = clientObject();
+    try {
+      return { ok: true, value: o[method].apply(o, args) };
+    } catch (e) {
+      console.error('Quorvana: client ' + method + ' failed', e);
+      return { ok: false };
+    }
+  }
+
+  function screenshotObject() {
+    try {
+      var o = window.ZqScreenshotD;
+      return o === undefined || o === null ? null : o;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  function showNotification(text) {
+    if (clientObject()) {
+      callClient('showNotification', [text]);
+      return;
+    }
+    // A plain browser has no desktop notifications: show it in the page.
+    var shown = String(text);
+    try {
+      var n = JSON.parse(text);
+      if (n && typeof n.title === 'string') shown = n.title + (n.content ? ' — ' + n.content : '');
+    } catch (e) { /* not JSON: show as is */ }
+    toast(shown);
+  }
+
+  function iconFor(m) {
+    if (m && m.avatar) return m.avatar;
+    var project = m ? projectById(m.projectId) : null;
+    return project && project.logo ? project.logo : location.origin + '/static/favicon.svg';
+  }
+
+  function notifyIncoming(m) {
+    showNotification(JSON.stringify({ icon: iconFor(m), title: m.from, content: m.subject || '' }));
+  }
+
+  function sendTestNotification() {
+    var m = state.messages.filter(function (x) { return x.unread && x.from; })[0] ||
+      state.messages.filter(function (x) { return x.from && String(x._id).indexOf('local-') !== 0; })[0] ||
+      { from: 'Mia Chen', subject: 'Navigation ready for review', projectId: state.selectedId };
+    var title = m.from + ': ' + (m.subject || m.text || '');
+    showNotification(JSON.stringify({ icon: iconFor(m), title: title, content: '' }));
+  }
+
+  window.quorvanaTest = {
+    notify: function (text) {
+      record('quorvanaTest.notify', [text]);
+      callClient('showNotification', [text]);
+    }
+  };
+
+  // The client only hears the unread total when it changes; one computed while the channel was
+  // still down is delivered once the native object turns up.
+  var sentUnread = null;
+
+  function unreadTotal() {
+    return state.messages.filter(function (m) { return m.unread; }).length;
+  }
+
+  function updateUnreadTotal() {
+    var total = unreadTotal();
+    var node = $('unread-total');
+    node.dataset.count = String(total);
+    node.textContent = !state.messagesLoaded ? '' : total === 0 ? 'All caught up' : total + ' unread';
+    if (!state.messagesLoaded || total === sentUnread) return;
+    if (callClient('messageCount', [String(total)]).ok) sentUnread = total;
+  }
+
+  // The channel connects some time after the page loads and announces nothing, so poll for it.
+  var clientReady = false;
+
+  function checkClient() {
+    var shot = screenshotObject();
+    $('screenshot-button').hidden = !shot;
+    if (!clientReady && clientHas('fileIsExist')) {
+      clientReady = true;
+      renderFiles();
+    }
+    updateUnreadTotal();
+    return clientReady && !!shot;
+  }
+
+  function watchClient() {
+    var deadline = Date.now() + 10000;
+    (function tick() {
+      if (checkClient() || Date.now() >= deadline) return;
+      setTimeout(tick, 100);
+    })();
+  }
+
+  function takeScreenshot() {
+    var shot = screenshotObject();
+    try {
+      if (shot && typeof shot.startScreenShot === 'function') shot.startScreenShot();
+    } catch (e) {
+      console.error('Quorvana: screenshot failed', e);
+    }
+  }
 
   // ---------------------------------------------------------------- views
 
@@ -239,9 +377,10 @@
       $('user-name').textContent = state.user;
       $('user-avatar').textContent = initials(state.user);
     }
-    var unread = state.messages.filter(function (m) { return m.unread; }).length;
+    var unread = unreadTotal();
     $('inbox-badge').hidden = unread === 0;
     $('inbox-badge').textContent = String(unread);
+    updateUnreadTotal();
   }
 
   function renderSidebar() {
@@ -287,6 +426,60 @@
     (tasks || []).filter(function (t) {
       return state.filter === 'all' || (state.filter === 'done') === !!t.done;
     }).forEach(function (t) { list.appendChild(taskItem(t, false)); });
+    renderFiles();
+  }
+
+  function fileByKey(key) {
+    var found = null;
+    Object.keys(state.files).forEach(function (id) {
+      state.files[id].forEach(function (f) { if (f.filekey === key) found = f; });
+    });
+    return found;
+  }
+
+  function fileOnDisk(key) {
+    var answer = callClient('fileIsExist', [key]);
+    return answer.ok && answer.value === 1;
+  }
+
+  function fileSize(bytes) {
+    if (bytes >= 1048576) return (bytes / 1048576).toFixed(1) + ' MB';
+    return Math.max(1, Math.round(bytes / 1024)) + ' KB';
+  }
+
+  // Only unreserved characters stay, so a quote in a name never ends up raw in a URL.
+  function encodeName(name) {
+    return encodeURIComponent(name).replace(/[!'()*]/g, function (c) {
+      return '%' + c.charCodeAt(0).toString(16).toUpperCase();
+    });
+  }
+
+  function fileItem(f) {
+    var onDisk = clientReady && fileOnDisk(f.filekey);
+    var ext = (/\.([a-z0-9]+)$/i.exec(f.name) || ['', 'file'])[1].toLowerCase();
+    var url = f.url || '/files/' + encodeName(f.name) + '?filekey=' + encodeURIComponent(f.filekey);
+    return el('li', { className: 'file', id: 'file-' + f.filekey, dataset: { filekey: f.filekey, onDisk: onDisk ? '1' : '0' } },
+      el('span', { className: 'file-type ' + ext, text: ext.toUpperCase().slice(0, 4) }),
+      el('div', { className: 'file-main' },
+        el('a', { className: 'file-name', href: url, title: f.name, text: f.name }),
+        el('span', { className: 'file-size', text: fileSize(f.size) })),
+      el('span', { className: 'file-state', text: onDisk ? 'On this computer' : 'Not downloaded' }),
+      onDisk ? el('button', { type: 'button', className: 'small', id: 'open-' + f.filekey, text: 'Open',
+        onclick: function () { callClient('openFile', [f.filekey]); } }) : null);
+  }
+
+  // data-files-ready on <body> tells the tests the rows reflect the client's answers.
+  function renderFiles() {
+    delete document.body.dataset.filesReady;
+    var list = clear($('file-list'));
+    var files = state.selectedId ? state.files[state.selectedId] : null;
+    if (!files) {
+      if (state.selectedId) list.appendChild(el('li', { className: 'placeholder', text: 'Loading files…' }));
+      return;
+    }
+    files.forEach(function (f) { list.appendChild(fileItem(f)); });
+    if (!files.length) list.appendChild(el('li', { className: 'placeholder', text: 'No files yet.' }));
+    if (clientReady) document.body.dataset.filesReady = '1';
   }
 
   function taskItem(task, showProject) {
@@ -376,6 +569,7 @@
     el('div', { className: 'body' },
       el('div', { className: 'from', text: m.from }),
       m.projectName ? el('div', { className: 'project', text: m.projectName }) : null,
+      m.subject ? el('div', { className: 'subject', text: m.subject }) : null,
       el('div', { className: 'text', text: m.text })),
     el('span', { className: 'time', text: relativeTime(m.time) }));
   }
@@ -395,6 +589,7 @@
     detail.appendChild(el('h2', { id: 'message-detail-from', text: m.from || 'Message' }));
     var meta = [m.projectName, m.time ? new Date(m.time).toLocaleString() : ''].filter(Boolean).join(' · ');
     if (meta) detail.appendChild(el('p', { className: 'muted', text: meta }));
+    if (m.subject) detail.appendChild(el('h3', { className: 'message-subject', id: 'message-detail-subject', text: m.subject }));
     detail.appendChild(el('div', { className: 'message-text', id: 'message-detail-text', text: m.text }));
     if (m.projectId && projectById(m.projectId)) {
       detail.appendChild(el('p', {},
@@ -414,14 +609,78 @@
 
   // ---------------------------------------------------------------- data
 
-  function api(path) {
-    return fetch(path, { credentials: 'include', headers: { Accept: 'application/json' } }).then(function (res) {
+  function api(path, method) {
+    var init = { method: method || 'GET', credentials: 'include', headers: { Accept: 'application/json' } };
+    if (method === 'POST') init.body = '';
+    return fetch(path, init).then(function (res) {
       if (!res.ok) {
         var error = new Error(path + ' answered ' + res.status);
         error.status = res.status;
         throw error;
       }
-      return res.json();
+      return res.status === 204 ? null : res.json();
+    });
+  }
+
+  function loadFiles(projectId) {
+    if (state.files[projectId]) return Promise.resolve(state.files[projectId]);
+    return api('/api/projects/' + encodeURIComponent(projectId) + '/files').then(function (files) {
+      state.files[projectId] = files;
+      return files;
+    });
+  }
+
+  // ---------------------------------------------------------------- incoming messages
+
+  var seenMessages = {};   // ids the page has shown; only others are announced
+  var readLocally = {};    // opened here, in case the server has not heard yet
+  var pollTimer = null;
+  var renderedSignature = '';
+
+  function signatureOf(list) {
+    return list.map(function (m) { return m._id + (m.unread ? '*' : ''); }).join(',');
+  }
+
+  function setMessages(list) {
+    list.forEach(function (m) {
+      seenMessages[m._id] = true;
+      if (readLocally[m._id]) m.unread = false;
+    });
+    // Posts written here exist only in the page.
+    var local = state.messages.filter(function (m) { return String(m._id).indexOf('local-') === 0; });
+    state.messages = local.concat(list).sort(function (a, b) {
+      return (new Date(b.time).getTime() || 0) - (new Date(a.time).getTime() || 0);
+    });
+    state.messagesLoaded = true;
+  }
+
+  function schedulePoll() {
+    clearTimeout(pollTimer);
+    pollTimer = setTimeout(pollMessages, 5000);
+  }
+
+  function pollMessages() {
+    if (!state.loaded) return;
+    api('/api/messages').then(function (list) {
+      var fresh = list.filter(function (m) { return m.unread && !seenMessages[m._id] && !readLocally[m._id]; });
+      setMessages(list);
+      fresh.forEach(function (m) {
+        var p = projectById(m.projectId);
+        if (p) p.unreadCount += 1;
+        addActivity('New message from ' + m.from);
+      });
+      // Re-rendering only on change keeps hover and scroll positions steady between polls.
+      if (signatureOf(state.messages) !== renderedSignature) {
+        renderedSignature = signatureOf(state.messages);
+        renderHeader();
+        renderSidebar();
+        renderMessages();
+      }
+      fresh.forEach(notifyIncoming);
+      schedulePoll();
+    }, function (error) {
+      // Signed out elsewhere: stop asking.
+      if (error.status !== 401) schedulePoll();
     });
   }
 
@@ -448,9 +707,11 @@
       document.body.dataset.signedIn = 'true';
       var userRequest = state.user ? Promise.resolve({ name: state.user }) : api('/api/me');
       return Promise.all([api('/api/messages'), userRequest]).then(function (results) {
-        state.messages = results[0];
+        setMessages(results[0]);
+        renderedSignature = signatureOf(state.messages);
         state.user = results[1].name;
         afterLoad();
+        schedulePoll();
       });
     }).catch(function (error) {
       if (error.status === 401) {
@@ -490,6 +751,8 @@
     renderCurrent();
     loadTasks(id).then(function () { if (state.selectedId === id) renderCurrent(); })
       .catch(function (e) { toast('Could not load tasks: ' + e.message); });
+    loadFiles(id).then(function () { if (state.selectedId === id) renderFiles(); })
+      .catch(function (e) { toast('Could not load files: ' + e.message); });
   }
 
   function openMessage(m) {
@@ -498,6 +761,11 @@
       m.unread = false;
       var p = projectById(m.projectId);
       if (p && p.unreadCount > 0) p.unreadCount -= 1;
+      if (m._id && String(m._id).indexOf('local-') !== 0) {
+        readLocally[m._id] = true;
+        api('/api/messages/' + encodeURIComponent(m._id) + '/read', 'POST')
+          .catch(function (e) { console.error(e); });
+      }
     }
     showView('inbox');
     renderMessageDetail(m);
@@ -674,6 +942,77 @@
     openModal('upload', 'Upload files', body);
   }
 
+  // ---------------------------------------------------------------- composer
+
+  function insertAtCaret(node) {
+    var composer = $('composer');
+    var selection = window.getSelection();
+    var range = selection.rangeCount ? selection.getRangeAt(0) : null;
+    if (!range || !composer.contains(range.commonAncestorContainer)) {
+      composer.appendChild(node);
+    } else {
+      range.deleteContents();
+      range.insertNode(node);
+    }
+    var after = document.createRange();
+    after.setStartAfter(node);
+    after.collapse(true);
+    selection.removeAllRanges();
+    selection.addRange(after);
+  }
+
+  function insertPastedImage(file) {
+    var reader = new FileReader();
+    reader.onload = function () {
+      var img = new Image();
+      img.className = 'pasted';
+      img.alt = 'Pasted image';
+      img.onload = function () {
+        record('composer.pastedImage', [img.naturalWidth, img.naturalHeight]);
+      };
+      img.onerror = function () { toast('The pasted image could not be read.'); };
+      img.src = reader.result;
+      insertAtCaret(img);
+    };
+    reader.onerror = function () { toast('The pasted image could not be read.'); };
+    reader.readAsDataURL(file);
+  }
+
+  // Images become <img>; anything else goes in as plain text so no foreign markup sneaks in.
+  function onComposerPaste(event) {
+    var data = event.clipboardData;
+    if (!data) return;
+    var images = [];
+    Array.prototype.forEach.call(data.items || [], function (item) {
+      if (item.kind !== 'file' || !/^image\//.test(item.type)) return;
+      var file = item.getAsFile();
+      if (file) images.push(file);
+    });
+    event.preventDefault();
+    if (images.length) {
+      images.forEach(insertPastedImage);
+      return;
+    }
+    var text = data.getData('text/plain');
+    if (!text) return;
+    if (!document.execCommand('insertText', false, text)) insertAtCaret(document.createTextNode(text));
+  }
+
+  function sendComposed() {
+    var composer = $('composer');
+    var text = composer.innerText.replace(/\u00a0/g, ' ').trim();
+    var images = composer.querySelectorAll('img').length;
+    if (!text && !images) return;
+    if (images) text += (text ? '\n' : '') + (images === 1 ? '[image]' : '[' + images + ' images]');
+    var project = projectById(state.selectedId);
+    state.messages.unshift({ _id: 'local-' + Date.now(), projectId: project ? project._id : '',
+      projectName: project ? project.name : '', from: state.user || 'Me', text: text,
+      time: new Date().toISOString(), unread: false });
+    clear(composer);
+    renderCurrent();
+    toast('Message sent');
+  }
+
   // ---------------------------------------------------------------- client handlers
 
   function enterProject(id) {
@@ -705,7 +1044,9 @@
     closeModal();
     var key = String(text);
     var match = state.messages.filter(function (m) { return m._id === key; })[0] ||
-      state.messages.filter(function (m) { return key && m.text.indexOf(key) >= 0; })[0];
+      state.messages.filter(function (m) {
+        return key && ((m.subject || '').indexOf(key) >= 0 || m.text.indexOf(key) >= 0);
+      })[0];
     // Unknown messages still open, showing what the client asked for.
     openMessage(match || { _id: null, from: 'Message', text: key, unread: false });
   }
@@ -746,6 +1087,19 @@
       $('nav-' + target).addEventListener('click', function () { openNav(target); });
     });
     $('messages-open-inbox').addEventListener('click', function () { openNav('inbox'); });
+    $('notify-button').addEventListener('click', sendTestNotification);
+    $('screenshot-button').addEventListener('click', takeScreenshot);
+    $('composer').addEventListener('paste', onComposerPaste);
+    $('composer').addEventListener('keydown', function (event) {
+      if (event.key === 'Enter' && !event.shiftKey && !event.isComposing) {
+        event.preventDefault();
+        sendComposed();
+      }
+    });
+    $('composer-form').addEventListener('submit', function (event) {
+      event.preventDefault();
+      sendComposed();
+    });
     $('chat-button').addEventListener('click', openChat);
     $('upload-button').addEventListener('click', openUpload);
     $('project-new-task').addEventListener('click', function () { openCreator('task'); });
@@ -776,5 +1130,6 @@
 
   wire();
   renderHeader();
+  watchClient();
   load();
 })();

@@ -47,8 +47,27 @@ void registerApiRoutes(httplib::Server& server, ServiceContext& ctx)
                    http::sendJson(res, QJsonDocument(demo::tasksJson(req.matches[1])));
                }));
 
-    server.Get("/api/messages",
-               authed(ctx, [](const httplib::Request&, httplib::Response& res, const std::string&) {
-                   http::sendJson(res, QJsonDocument(demo::messagesJson()));
+    server.Get(R"(/api/projects/([^/]+)/files)",
+               authed(ctx, [](const httplib::Request& req, httplib::Response& res, const std::string&) {
+                   if (!demo::findProject(req.matches[1])) {
+                       http::sendError(res, 404, "no such project");
+                       return;
+                   }
+                   http::sendJson(res, QJsonDocument(demo::filesJson(req.matches[1])));
                }));
+
+    server.Get("/api/messages",
+               authed(ctx, [&ctx](const httplib::Request&, httplib::Response& res, const std::string& user) {
+                   http::sendJson(res, QJsonDocument(ctx.messages.list(user, ctx.serviceOrigin)));
+               }));
+
+    server.Post(
+        R"(/api/messages/([^/]+)/read)",
+        authed(ctx, [&ctx](const httplib::Request& req, httplib::Response& res, const std::string& user) {
+            if (!ctx.messages.markRead(user, req.matches[1])) {
+                http::sendError(res, 404, "no such message");
+                return;
+            }
+            res.status = 204;
+        }));
 }

@@ -1,3 +1,4 @@
+#include "Avatars.h"
 #include "HttpUtil.h"
 #include "Routes.h"
 #include "StandinServer.h"
@@ -79,5 +80,10 @@ void registerPageRoutes(httplib::Server& server, ServiceContext& ctx)
         }
         res.set_header("Cache-Control", "max-age=3600");
         res.set_content(demo::logoSvg(*project), "image/svg+xml");
+    });
+
+    server.Get(R"(/avatars/([0-9a-f]{1,40})\.png)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Cache-Control", "max-age=3600");
+        res.set_content(demo::avatarPng(req.matches[1]), "image/png");
     });
 }

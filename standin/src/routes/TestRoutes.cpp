@@ -52,6 +52,31 @@ void registerTestRoutes(httplib::Server& server, ServiceContext& ctx)
         res.status = 204;
     });
 
+    // A message arriving for the signed-in user, or for the demo user when the caller (a test
+    // outside the browser) has no session.
+    server.Post("/__test/message", [&ctx](const httplib::Request& req, httplib::Response& res) {
+        const auto body = jsonObjectBody(req);
+        const auto text = [&body](const char* key) {
+            return body->value(QLatin1String(key)).toString();
+        };
+        const auto isText = [&body](const char* key) {
+            const QJsonValue v = body->value(QLatin1String(key));
+            return v.isString() || v.isUndefined();
+        };
+        if (!body || !body->value(QStringLiteral("sender")).isString() || text("sender").isEmpty() ||
+            !isText("subject") || !isText("body") || !isText("projectId")) {
+            http::sendError(res, 400, "expected {\"sender\": string, \"subject\": string, \"body\": string}");
+            return;
+        }
+        demo::Message message;
+        message.projectId = http::s(text("projectId"));
+        message.from = http::s(text("sender"));
+        message.subject = http::s(text("subject"));
+        message.text = http::s(text("body"));
+        const std::string user = ctx.signedInUser(req).value_or(ctx.options.user);
+        http::sendJson(res, QJsonDocument(ctx.messages.add(user, message, ctx.serviceOrigin)), 201);
+    });
+
     server.Post("/__record/call", [&ctx](const httplib::Request& req, httplib::Response& res) {
         const auto body = jsonObjectBody(req);
         const QJsonValue args = body ? body->value(QStringLiteral("args")) : QJsonValue();
