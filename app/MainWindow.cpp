@@ -26,6 +26,7 @@
 namespace {
 
 const QString NormalTrayImage = QStringLiteral(":/images/windowstrayicon/windowsWhite.png");
+const QString UnreadTrayImage = QStringLiteral(":/images/windowstrayicon/windowsBlue.png");
 
 } // namespace
 
@@ -250,6 +251,14 @@ void MainWindow::restoreTrayIcon()
         trayIcon->setIcon(QIcon(NormalTrayImage));
         unreadIndicator = false;
     }
+}
+
+void MainWindow::showUnreadIndicator()
+{
+    if (!trayIcon)
+        return;
+    trayIcon->setIcon(QIcon(UnreadTrayImage));
+    unreadIndicator = true;
 }
 
 void MainWindow::showFromCommandH()

@@ -31,6 +31,8 @@ public:
     void saveWindowState();
     void runJavaScript(const QString& code);
     void restoreTrayIcon();
+    // The tray icon shows the unread picture until the window is used again.
+    void showUnreadIndicator();
     QSystemTrayIcon* systemTrayIcon() const { return trayIcon; }
     TabWidget* tabs() const { return tabWidget; }
 

@@ -6,8 +6,10 @@
 #include "app/ProxyPassword.h"
 #include "app/Settings.h"
 #include "browser/JavaScriptString.h"
+#include "browser/PageFileList.h"
 #include "browser/PopManager.h"
 #include "browser/SuperMainMenu.h"
+#include "downloads/DownloadRecords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -198,6 +200,14 @@ QString WebApplication::fontScriptSource()
 
 void WebApplication::installPageScripts(QWebEngineProfile* profile)
 {
+    QWebEngineScript channelScript;
+    channelScript.setName(QStringLiteral("_quorvana_webchannel"));
+    channelScript.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    channelScript.setWorldId(QWebEngineScript::MainWorld);
+    channelScript.setRunsOnSubFrames(false);
+    channelScript.setSourceCode(PageFileList::buildChannelPrelude(DownloadRecords::downloadedKeyList()));
+    profile->scripts()->insert(channelScript);
+
     const QString fontScript = fontScriptSource();
     if (!fontScript.isEmpty()) {
         QWebEngineScript script;

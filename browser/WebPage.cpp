@@ -8,6 +8,7 @@
 #include "browser/PopManager.h"
 #include "browser/ProxyDialog.h"
 #include "browser/TabWidget.h"
+#include "browser/WebScriptExtension.h"
 #include "browser/WebView.h"
 
 #include <QAuthenticator>
@@ -15,13 +16,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrlQuery>
+#include <QWebChannel>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadItem>
 #include <QWebEngineProfile>
 
 WebPage::WebPage(QObject* parent)
     : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
+    , scriptExtension(new WebScriptExtension(this))
 {
+    auto* channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("DurIdevuradaDar10"), scriptExtension);
+    setWebChannel(channel);
+
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::webFeaturePermissionRequested);
     connect(this, &QWebEnginePage::linkHovered, this, &WebPage::linkHoveredLoad);
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this, &WebPage::proxyAuthenticationRequired);

@@ -5,6 +5,7 @@
 class QAuthenticator;
 class QWebEngineCookieStore;
 class QWebEngineDownloadItem;
+class WebScriptExtension;
 
 // The page inside every view: where page-opened windows go, permissions, certificate errors,
 // proxy authentication and the hand-over of downloads.
@@ -28,6 +29,7 @@ protected:
     bool certificateError(const QWebEngineCertificateError& error) override;
 
 private:
+    WebScriptExtension* scriptExtension = nullptr;
     QWebEngineCookieStore* cookieStore = nullptr;
     QString hoveredLink;
 };

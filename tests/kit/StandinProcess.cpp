@@ -34,15 +34,17 @@ bool StandinProcess::start(const QStringList& extraArguments)
                                extraArguments);
     if (!process.waitForStarted(5000))
         return false;
-    static const QRegularExpression listening(QStringLiteral("listening on http://[^:]+:(\\d+)"));
+    static const QRegularExpression listening(QStringLiteral("listening on http://([^:]+):(\\d+)"));
     QByteArray output;
     return TestKit::waitUntil(
                [&] {
                    process.waitForReadyRead(100);
                    output += process.readAllStandardOutput();
                    const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
-                   if (match.hasMatch())
-                       port = quint16(match.captured(1).toUInt());
+                   if (match.hasMatch()) {
+                       host = match.captured(1);
+                       port = quint16(match.captured(2).toUInt());
+                   }
                    return port != 0 || process.state() == QProcess::NotRunning;
                },
                10000) &&

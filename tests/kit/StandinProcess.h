@@ -16,7 +16,7 @@ public:
     // Makes the client of this process (and clients it starts) use this instance.
     void useForClient() const;
 
-    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+    QString origin() const { return QStringLiteral("http://%1:%2").arg(host).arg(port); }
     QString accountOrigin() const { return QStringLiteral("http://localhost:%1").arg(port); }
     // The same server under 0.0.0.0, a name the browser does not treat as loopback and so sends
     // through a configured proxy.
@@ -38,5 +38,6 @@ public:
 private:
     QTemporaryDir dir;
     QProcess process;
+    QString host;
     quint16 port = 0;
 };
