@@ -38,7 +38,7 @@ const Task taskTable[] = {
     {"5f1a00000000000000000001", "t103", "Accessibility review of the landing page", "Priya Nair", 6, false},
     {"5f1a00000000000000000001", "t104", "Replace stock photos", "Mia Chen", -2, true},
     {"5f1a00000000000000000001", "t105", "Set up redirects for old URLs", "Lucas Martin", 9, false},
-    {"5f1a00000000000000000002", "t201", "Interaction spec for the task board", "Wang Fang", 2, false},
+    {"5f1a00000000000000000002", "t201", "Interaction design for the task board", "Wang Fang", 2, false},
     {"5f1a00000000000000000002", "t202", "Icon set for the new sidebar", "Li Wei", 4, false},
     {"5f1a00000000000000000002", "t203", "Usability test with five customers", "Wang Fang", 10, false},
     {"5f1a00000000000000000002", "t204", "Colour palette review", "Li Wei", -1, true},
