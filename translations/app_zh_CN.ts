@@ -67,6 +67,13 @@
     </message>
 </context>
 <context>
+    <name>Popup</name>
+    <message>
+        <source>The message from </source>
+        <translation>来自 </translation>
+    </message>
+</context>
+<context>
     <name>ProxyDialog</name>
     <message>
         <source>Proxy Authentication</source>
