@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev
   # test-time tools
   xvfb xauth xdotool trayer xclip dbus dbus-x11 gnome-keyring libsecret-tools tinyproxy-bin
+  pulseaudio pulseaudio-utils
   fonts-dejavu-core fonts-wqy-microhei
 )
 

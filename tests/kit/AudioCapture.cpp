@@ -258,7 +258,7 @@ bool AudioCapture::sinkIsPlaying() const
     if (!runTool(QStringLiteral("pactl"),
                  {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}, &listing))
         return false;
-    // Lines are "index, name, driver, sample spec, state", separated by tabs.
+    // Lines are "index, name, driver, sample format, state", separated by tabs.
     for (const QByteArray& line : listing.split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split('\t');
         if (fields.size() >= 5 && QString::fromUtf8(fields.at(1)) == sinkName)
