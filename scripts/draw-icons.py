@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the client's icons as PNG files.
 
-The tray and window icon is a rounded tile with a ring and a tail; the toolbar icons are flat
-dark grey glyphs built from a few shape primitives (rounded rect, circle/ring, capsule, polygon,
-arc). Every icon is rasterised with supersampling and written as an RGBA PNG with zlib.
+The tray and window icon is a rounded tile with a ring and a tail; the toolbar and screenshot
+tool icons are flat glyphs built from a few shape primitives (rounded rect, circle/ring, ellipse
+outline, capsule, polygon, arc). Every icon is rasterised with supersampling and written as an RGBA PNG with zlib.
 
 Usage: draw-icons.py OUTPUT_DIR
 """
@@ -18,8 +18,10 @@ ACCENT = (0x42, 0x81, 0xF4)   # accent blue
 DANGER = (0xD9, 0x53, 0x4F)   # red for "stop"
 PAPER = (0xFF, 0xFF, 0xFF)    # light page fill
 MUTED = (0x6B, 0x72, 0x80)    # small, quiet controls
+SUCCESS = (0x2E, 0x9E, 0x5B)  # green for "done"
 
 STROKE = 3.0                  # stroke width for 32 px glyphs
+STROKE_48 = 4.0               # stroke width for 48 px glyphs (shown at 24 px)
 
 
 # ---------------------------------------------------------------------------
@@ -94,8 +96,29 @@ def arc(cx, cy, radius, width, start, sweep):
     return inside
 
 
+def ellipse_outline(cx, cy, rx, ry, width):
+    """An axis-aligned ellipse outline of the given stroke width, centred on the radii.
+
+    The distance to the ellipse is estimated from its implicit function divided by the
+    gradient length, which is accurate near the curve for moderate eccentricities.
+    """
+    def inside(x, y):
+        u, v = (x - cx) / rx, (y - cy) / ry
+        f = u * u + v * v - 1
+        gradient = 2 * math.hypot(u / rx, v / ry)
+        if gradient == 0:
+            return False
+        return abs(f) / gradient <= width / 2
+    return inside
+
+
 def union(*shapes):
     return lambda x, y: any(shape(x, y) for shape in shapes)
+
+
+def difference(shape, cut):
+    """The points of shape that are not in cut."""
+    return lambda x, y: shape(x, y) and not cut(x, y)
 
 
 def polyline(points, width, closed=False):
@@ -266,6 +289,44 @@ def sign_out():
     return [(INK, union(frame, shaft, head))]
 
 
+# ---------------------------------------------------------------------------
+# Screenshot tool icons: 48 px canvas, shown at 24 px on white buttons. Strokes are 4 px
+# wide; horizontal and vertical ones sit on whole-pixel centres so they cover whole rows.
+# ---------------------------------------------------------------------------
+
+def stroked_rectangle():
+    """The outline of a landscape rectangle with softly rounded corners."""
+    return [(INK, polyline([(8, 12), (40, 12), (40, 36), (8, 36)], STROKE_48, closed=True))]
+
+
+def stroked_ellipse():
+    """The outline of a landscape ellipse."""
+    return [(INK, ellipse_outline(24, 24, 16, 12, STROKE_48))]
+
+
+def diagonal_line():
+    """A straight stroke from the lower left to the upper right."""
+    return [(ACCENT, capsule(10, 38, 38, 10, STROKE_48))]
+
+
+def save_disk():
+    """A diskette: a body with a clipped top-right corner, a shutter and a label."""
+    body = [(9, 9), (32, 9), (39, 16), (39, 39), (9, 39)]
+    shutter = polyline([(16, 9), (16, 19), (29, 19), (29, 9)], STROKE_48)
+    label = rounded_rect(15, 27, 33, 39, 1.5)
+    return [(INK, union(polyline(body, STROKE_48, closed=True), shutter, label))]
+
+
+def check_mark():
+    """A tick: a short stroke down to the right, then a long one up to the right."""
+    return [(SUCCESS, polyline([(11, 25), (20, 34), (37, 15)], STROKE_48))]
+
+
+def chevron_down():
+    """A small downward chevron, as on a drop-down button."""
+    return [(INK, polyline([(15, 19), (24, 28), (33, 19)], STROKE_48))]
+
+
 GLYPHS = {
     "toolbar/go-previous.png": (32, arrow(-1)),
     "toolbar/go-next.png": (32, arrow(+1)),
@@ -275,6 +336,13 @@ GLYPHS = {
     "toolbar/defaulticon.png": (32, page()),
     "toolbar/closetab.png": (16, cross(8.0, 3.5, 1.5, MUTED)),
     "singout.png": (32, sign_out()),
+    "screenshot/rectangle_stroked_48px.png": (48, stroked_rectangle()),
+    "screenshot/ellipse_stroked_48px.png": (48, stroked_ellipse()),
+    "screenshot/line_blue_48px.png": (48, diagonal_line()),
+    "screenshot/save_48px.png": (48, save_disk()),
+    "screenshot/delete_sign_48px.png": (48, cross(24.0, 11.0, STROKE_48, DANGER)),
+    "screenshot/checkmark_48px.png": (48, check_mark()),
+    "screenshot/expand_arrow_48px.png": (48, chevron_down()),
 }
 
 TRAY_ICONS = {
