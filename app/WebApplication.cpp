@@ -9,8 +9,12 @@
 #include "browser/PageFileList.h"
 #include "browser/PopManager.h"
 #include "browser/SuperMainMenu.h"
+#include "browser/WebView.h"
 #include "downloads/DownloadRecords.h"
+#include "hotkeys/QxtGlobalShortcut.h"
+#include "screenshot/shootwidget.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -18,6 +22,7 @@
 #include <QLocale>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
+#include <QScreen>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +34,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWindow>
 
 namespace {
 
@@ -56,6 +62,8 @@ WebApplication::WebApplication(int& argc, char** argv)
 WebApplication::~WebApplication()
 {
     QThreadPool::globalInstance()->waitForDone();
+    for (const QPointer<shootwidget>& overlay : qAsConst(screenshotOverlays))
+        delete overlay.data();
     for (const QPointer<MainWindow>& window : qAsConst(mainWindows))
         delete window.data();
     mainWindows.clear();
@@ -257,6 +265,7 @@ void WebApplication::loadUrl()
             window->loadStartPage();
     }
     QTimer::singleShot(DelayLoadMs, this, &WebApplication::delayLoad);
+    QTimer::singleShot(QuickActionDelayMs, this, &WebApplication::loadQuickAction);
 }
 
 void WebApplication::delayLoad()
@@ -266,9 +275,113 @@ void WebApplication::delayLoad()
         AutoRun::setAutoRun(true);
 }
 
-void WebApplication::applySettings(int)
+void WebApplication::applySettings(int mode)
 {
+    loadOpenSoftware();
+    loadScreenCutShortcut();
+    // At start-up the quick-action hotkey has a timer of its own.
+    if (mode != 1)
+        loadQuickAction();
     applyFontSettings();
+}
+
+void WebApplication::loadHotkey(QxtGlobalShortcut*& hotkey, const QString& enableKey, bool enabledByDefault,
+                                const QKeySequence& sequence, const std::function<void()>& reaction)
+{
+    const bool enabled =
+        Settings::settingValue(QStringLiteral("zqglobalshortcut"), enableKey, enabledByDefault).toBool();
+    if (!enabled) {
+        if (hotkey)
+            hotkey->setDisabled(true);
+        return;
+    }
+    if (hotkey) {
+        hotkey->setShortcut(sequence);
+        hotkey->setEnabled(true);
+        return;
+    }
+    hotkey = new QxtGlobalShortcut(this);
+    if (reaction)
+        connect(hotkey, &QxtGlobalShortcut::activated, this, reaction);
+    hotkey->setShortcut(sequence);
+}
+
+void WebApplication::loadOpenSoftware()
+{
+    loadHotkey(openSoftwareHotkey, QStringLiteral("enableOpenSoftware"), true,
+               Settings::openSoftwareShortcut(), [this] { shortcutActivated(openSoftwareHotkey); });
+}
+
+void WebApplication::loadScreenCutShortcut()
+{
+    loadHotkey(screenshotHotkey, QStringLiteral("enableScreenShortcut"), false,
+               Settings::screenshotShortcut(), [this] { launchScreenshot(); });
+}
+
+void WebApplication::loadQuickAction()
+{
+    // The quick switcher connects its toggle to this hotkey once it exists.
+    loadHotkey(quickActionHotkey, QStringLiteral("enableQuickAction"), false, Settings::quickActionShortcut(),
+               {});
+}
+
+void WebApplication::launchScreenshot()
+{
+    if (screenshotActive)
+        return;
+    screenshotActive = true;
+    if (screenshotOverlays.isEmpty())
+        createScreenshotOverlays();
+    for (const QPointer<shootwidget>& overlay : qAsConst(screenshotOverlays)) {
+        if (overlay)
+            overlay->startCapture();
+    }
+}
+
+void WebApplication::createScreenshotOverlays()
+{
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        auto* overlay = new shootwidget(nullptr, screen);
+        overlay->winId();
+        overlay->windowHandle()->setScreen(screen);
+        overlay->move(screen->geometry().topLeft());
+        overlay->resize(screen->geometry().size());
+        connect(overlay, &shootwidget::finishShotPixmap, this, &WebApplication::pasteScreenshot);
+        connect(overlay, &shootwidget::cancelScreenShot, this, &WebApplication::endScreenshot);
+        screenshotOverlays.append(overlay);
+    }
+}
+
+void WebApplication::pasteScreenshot(const QPixmap& pixmap)
+{
+    clipboard()->setPixmap(pixmap);
+    MainWindow* newest = mainWindows.isEmpty() ? nullptr : mainWindows.first().data();
+    if (WebView* view = newest ? newest->currentWebView() : nullptr)
+        view->triggerPageAction(QWebEnginePage::Paste);
+}
+
+void WebApplication::endScreenshot()
+{
+    for (const QPointer<shootwidget>& overlay : qAsConst(screenshotOverlays)) {
+        if (overlay)
+            overlay->hide();
+    }
+    screenshotActive = false;
+}
+
+void WebApplication::shortcutActivated(QxtGlobalShortcut*)
+{
+    MainWindow* window = mainWindow();
+    if (!window)
+        return;
+    if (window->isHidden()) {
+        window->showMaximized();
+        window->raise();
+        window->activateWindow();
+    } else {
+        window->hide();
+    }
 }
 
 void WebApplication::applyFontSettings()

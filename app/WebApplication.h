@@ -5,9 +5,12 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <functional>
 
 class MainWindow;
 class PopManager;
+class QxtGlobalShortcut;
+class shootwidget;
 class QLocalServer;
 class QNetworkCookieJar;
 class QWebEngineProfile;
@@ -49,6 +52,13 @@ public:
 
 public slots:
     MainWindow* newMainWindow();
+    // Opens the capture overlays on every screen, unless a capture is open already.
+    void launchScreenshot();
+    void loadOpenSoftware();
+    void loadScreenCutShortcut();
+    void loadQuickAction();
+    // Open-software hotkey: shows a hidden main window, hides a shown one.
+    void shortcutActivated(QxtGlobalShortcut* shortcut);
     void excuteJavaScript(const QString& code);
     void loadUrl();
     void delayLoad();
@@ -62,10 +72,22 @@ private:
     void setUpSingleInstanceGuard();
     void installTranslators();
     void applyFontSettings();
+    void createScreenshotOverlays();
+    void pasteScreenshot(const QPixmap& pixmap);
+    void endScreenshot();
+    // Registers, re-binds or silences one hotkey as its settings say; a new one is connected to
+    // the reaction when there is one.
+    void loadHotkey(QxtGlobalShortcut*& hotkey, const QString& enableKey, bool enabledByDefault,
+                    const QKeySequence& sequence, const std::function<void()>& reaction);
 
     QNetworkCookieJar* sessionCookieJar = nullptr;
+    QxtGlobalShortcut* openSoftwareHotkey = nullptr;
+    QxtGlobalShortcut* screenshotHotkey = nullptr;
+    QxtGlobalShortcut* quickActionHotkey = nullptr;
     QPointer<QLocalServer> localServer;
     QList<QPointer<MainWindow>> mainWindows;
+    bool screenshotActive = false;
+    QList<QPointer<shootwidget>> screenshotOverlays;
     PopManager* pageOpenedWindow = nullptr;
     QSqlDatabase database;
 };

@@ -3,6 +3,7 @@
 #include "app/BaseWindow.h"
 #include "app/ServiceEndpoints.h"
 #include "app/Settings.h"
+#include "app/WebApplication.h"
 #include "browser/ExternalUrl.h"
 #include "browser/HistoryMenu.h"
 #include "browser/PopManager.h"
@@ -273,15 +274,18 @@ void SuperMainMenu::fullScreen()
 
 void SuperMainMenu::doScreenShortCut()
 {
-    // The capture hotkey follows this setting once global hotkeys are registered.
     Settings::setSettingValue(ShortcutGroup, QStringLiteral("enableScreenShortcut"),
                               actionRegistry.value(QStringLiteral("Feature/ScreenShot"))->isChecked());
+    if (auto* application = WebApplication::instance())
+        application->loadScreenCutShortcut();
 }
 
 void SuperMainMenu::quickAction()
 {
     Settings::setSettingValue(ShortcutGroup, QStringLiteral("enableQuickAction"),
                               actionRegistry.value(QStringLiteral("Feature/QuickAction"))->isChecked());
+    if (auto* application = WebApplication::instance())
+        application->loadQuickAction();
 }
 
 void SuperMainMenu::doPasswordManager()

@@ -10,6 +10,7 @@
 #include "browser/TabWidget.h"
 #include "browser/WebScriptExtension.h"
 #include "browser/WebView.h"
+#include "browser/screenshotscript.h"
 
 #include <QAuthenticator>
 #include <QFileDialog>
@@ -24,9 +25,11 @@
 WebPage::WebPage(QObject* parent)
     : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent)
     , scriptExtension(new WebScriptExtension(this))
+    , screenshotBridge(new screenshotscript(this))
 {
     auto* channel = new QWebChannel(this);
     channel->registerObject(QStringLiteral("DurIdevuradaDar10"), scriptExtension);
+    channel->registerObject(QStringLiteral("zqscreenshot"), screenshotBridge);
     setWebChannel(channel);
 
     connect(this, &QWebEnginePage::featurePermissionRequested, this, &WebPage::webFeaturePermissionRequested);

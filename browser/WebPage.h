@@ -6,6 +6,7 @@ class QAuthenticator;
 class QWebEngineCookieStore;
 class QWebEngineDownloadItem;
 class WebScriptExtension;
+class screenshotscript;
 
 // The page inside every view: where page-opened windows go, permissions, certificate errors,
 // proxy authentication and the hand-over of downloads.
@@ -30,6 +31,7 @@ protected:
 
 private:
     WebScriptExtension* scriptExtension = nullptr;
+    screenshotscript* screenshotBridge = nullptr;
     QWebEngineCookieStore* cookieStore = nullptr;
     QString hoveredLink;
 };

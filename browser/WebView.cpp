@@ -2,6 +2,7 @@
 
 #include "app/BaseWindow.h"
 #include "app/Settings.h"
+#include "app/WebApplication.h"
 #include "browser/ExternalUrl.h"
 #include "browser/WebPage.h"
 
@@ -169,6 +170,19 @@ void WebView::openUrlByDefault()
     ExternalUrl::open(QUrl(contextLinkUrl));
 }
 
+void WebView::doScreenShortCut()
+{
+    contextMenu->hide();
+    // Give the menu time to disappear from the screen before it is captured.
+    QTimer::singleShot(200, this, &WebView::postLaunch);
+}
+
+void WebView::postLaunch()
+{
+    if (auto* application = WebApplication::instance())
+        application->launchScreenshot();
+}
+
 void WebView::pasteText()
 {
     QClipboard* clipboard = QApplication::clipboard();
@@ -305,4 +319,10 @@ void WebView::buildContextMenu()
                                &WebView::toggleMenuBar);
         contextMenu->addAction(tr("Copy current link"), this, &WebView::copyCurrentUrl);
     }
+
+    contextMenu->addSeparator();
+    contextMenu->addAction(tr("ScreenShot"), this, &WebView::doScreenShortCut);
+    // Shown, but disabled while this build lacks the feature behind them.
+    contextMenu->addAction(tr("Download Manager"))->setEnabled(false);
+    contextMenu->addAction(tr("Setting Options"))->setEnabled(false);
 }

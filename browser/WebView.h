@@ -49,6 +49,8 @@ public slots:
     void copyImageUrlToClipboard();
     void copyImageToClipboard();
     void openUrlByDefault();
+    void doScreenShortCut();
+    void postLaunch();
     void pasteText();
     void downloadImageToDisk();
     void webFullScreenRequested(QWebEngineFullScreenRequest request);

@@ -91,6 +91,9 @@ private slots:
         for (QAction* action : menu->actions())
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
         menu->hide();
+        QCOMPARE(entries.mid(entries.size() - 4),
+                 (QStringList{"-", "ScreenShot", "Download Manager", "Setting Options"}));
+        entries.erase(entries.end() - 4, entries.end());
         QTEST(entries, "entries");
     }
 

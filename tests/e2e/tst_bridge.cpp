@@ -3,6 +3,7 @@
 #include "app/WebApplication.h"
 #include "browser/PageFileList.h"
 #include "browser/Popup.h"
+#include "browser/WebScriptExtension.h"
 #include "browser/WebView.h"
 #include "kit/StandinProcess.h"
 #include "kit/TestKit.h"
@@ -126,12 +127,14 @@ private slots:
     void notificationsAtMostOneInAnInterval()
     {
         // The first call within the interval after the page was made is dropped; wait it out.
-        QTest::qWait(qMax<qint64>(0, WebScriptExtension_interval() - pageAge.elapsed() + 100));
+        waitUntilElapsed(pageAge, WebScriptExtension::NotificationIntervalMs + 100);
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
         notify(notification(QStringLiteral("Alice"), QStringLiteral("Lunch?")));
         QTRY_COMPARE(popups().size(), 1);
-        QTest::qWait(1000);
+        waitUntilElapsed(sinceFirst, 1000);
         notify(notification(QStringLiteral("Bob"), QStringLiteral("dropped")));
-        QTest::qWait(600);
+        waitUntilElapsed(sinceFirst, 1600);
         notify(notification(QStringLiteral("Carol"), QStringLiteral("shown")));
         QTRY_COMPARE(popups().size(), 2);
         QVERIFY(!popupTexts().contains(QStringLiteral("dropped")));
@@ -141,8 +144,10 @@ private slots:
     void plainTextStartsAnIntervalToo()
     {
         QTest::qWait(1600);
+        QElapsedTimer sincePlainText;
+        sincePlainText.start();
         notify(QStringLiteral("just words"));
-        QTest::qWait(1000);
+        waitUntilElapsed(sincePlainText, 1000);
         notify(notification(QStringLiteral("Dan"), QStringLiteral("too soon")));
         QTest::qWait(300);
         QVERIFY(popups().isEmpty());
@@ -295,7 +300,10 @@ private slots:
     }
 
 private:
-    static qint64 WebScriptExtension_interval() { return 1500; }
+    static void waitUntilElapsed(const QElapsedTimer& timer, qint64 ms)
+    {
+        QTest::qWait(int(qMax<qint64>(0, ms - timer.elapsed())));
+    }
     WebView* view() const { return window->currentWebView(); }
 
     QVariant evaluate(const QString& script) { return TestKit::runJavaScript(view()->page(), script); }
