@@ -50,9 +50,11 @@ bool QxtGlobalShortcutPrivate::setShortcut(const QKeySequence& shortcut)
     qtModifiers = binding.qtModifiers;
     nativeKeyCode = translateKey(qtKey);
     nativeModifierFlags = translateModifiers(qtModifiers);
-    isRegistered = registerNative(nativeKeyCode, nativeModifierFlags);
+    const KeyPair pair = qMakePair(nativeKeyCode, nativeModifierFlags);
+    // The desktop lets one program grab a combination twice; within the process it has one owner.
+    isRegistered = !hotkeyOwners.contains(pair) && registerNative(nativeKeyCode, nativeModifierFlags);
     if (isRegistered)
-        hotkeyOwners.insert(qMakePair(nativeKeyCode, nativeModifierFlags), qxt_p());
+        hotkeyOwners.insert(pair, qxt_p());
     return isRegistered;
 }
 
