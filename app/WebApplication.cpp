@@ -357,8 +357,12 @@ void WebApplication::pasteScreenshot(const QPixmap& pixmap)
 {
     clipboard()->setPixmap(pixmap);
     MainWindow* newest = mainWindows.isEmpty() ? nullptr : mainWindows.first().data();
-    if (WebView* view = newest ? newest->currentWebView() : nullptr)
+    if (WebView* view = newest ? newest->currentWebView() : nullptr) {
+        // The page pastes into its focused editor only while the view itself has the focus.
+        newest->activateWindow();
+        view->setFocus();
         view->triggerPageAction(QWebEnginePage::Paste);
+    }
 }
 
 void WebApplication::endScreenshot()

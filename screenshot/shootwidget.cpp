@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
@@ -325,14 +326,19 @@ void shootwidget::paintVeiledPicture(QPainter& painter)
     painter.fillRect(rect(), VeilColor);
 }
 
-void shootwidget::paintSelection(QPainter& painter, const QRect& r)
+void shootwidget::cropSelection(const QRect& r)
 {
-    painter.drawRect(r);
     const int width = r.right() - r.left() + 1;
     const int height = r.bottom() - r.top() + 1;
     resultPixmap =
         topLayer().copy(pixelRatio * r.left(), pixelRatio * r.top(), width * pixelRatio, height * pixelRatio);
-    if (width > 0 && height > 0)
+}
+
+void shootwidget::paintSelection(QPainter& painter, const QRect& r)
+{
+    painter.drawRect(r);
+    cropSelection(r);
+    if (r.width() > 0 && r.height() > 0)
         painter.drawPixmap(r, resultPixmap);
     paintHandles(painter, r);
 }
@@ -379,6 +385,8 @@ void shootwidget::shootScreen()
 {
     if (isNoSelection(selection))
         return;
+    // What was last painted may be older than the last change of the selection or the layers.
+    cropSelection(selection);
     emit finishShotPixmap(resultPixmap);
     emit cancelScreenShot();
     resetCapture();
@@ -414,7 +422,12 @@ void shootwidget::saveScreenshot()
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    const QString fileName = dialog.selectedFiles().value(0);
+    QString fileName = dialog.selectedFiles().value(0);
+    // The dialog adds the default suffix only when no dot appears anywhere in the path, so a
+    // folder name with a dot would otherwise leave the file without a format.
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QLatin1Char('.') + format;
+    cropSelection(selection);
     if (!resultPixmap.save(fileName)) {
         QMessageBox::warning(
             this, tr("Save Error"),

@@ -69,6 +69,7 @@ private:
     void placeToolbar();
     bool isDrawingAllowed() const;
     QPixmap& topLayer() { return layers.last(); }
+    void cropSelection(const QRect& r);
     void paintSelection(QPainter& painter, const QRect& r);
     void paintHandles(QPainter& painter, const QRect& r);
     void paintSizeLabel(QPainter& painter);

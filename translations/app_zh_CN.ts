@@ -351,5 +351,44 @@ Do you want to reload the page ?</source>
         <source>Copy current link</source>
         <translation>复制当前链接</translation>
     </message>
+    <message>
+        <source>ScreenShot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Download Manager</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>Setting Options</source>
+        <translation>设置选项</translation>
+    </message>
+</context>
+<context>
+    <name>shootwidget</name>
+    <message>
+        <source>Size:</source>
+        <translation>粗细：</translation>
+    </message>
+    <message>
+        <source> %1 x %2</source>
+        <translation> %1 x %2</translation>
+    </message>
+    <message>
+        <source>ZQScreenshot</source>
+        <translation>ZQ截图</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Save Error</source>
+        <translation>保存错误</translation>
+    </message>
+    <message>
+        <source>The image could not be saved to &quot;%1&quot;.</source>
+        <translation>无法将图片保存到“%1”。</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QWebEngineView>
 
 StandinProcess::StandinProcess() = default;
 
@@ -49,6 +50,20 @@ bool StandinProcess::start(const QStringList& extraArguments)
                },
                10000) &&
            port != 0;
+}
+
+bool StandinProcess::signIn(QWebEngineView* view) const
+{
+    view->load(QUrl(accountOrigin() + QStringLiteral("/signin?return=/projects")));
+    if (!TestKit::waitForPageCondition(view->page(),
+                                       QStringLiteral("!!document.getElementById('signin-form')")))
+        return false;
+    TestKit::runJavaScript(view->page(), QStringLiteral("document.getElementById('username').value = 'demo';"
+                                                        "document.getElementById('password').value = 'demo';"
+                                                        "document.getElementById('signin-form').submit();"));
+    return TestKit::waitForPageCondition(
+        view->page(), QStringLiteral("location.pathname === '/projects' && document.body && "
+                                     "document.body.dataset.signedIn === 'true'"));
 }
 
 void StandinProcess::useForClient() const

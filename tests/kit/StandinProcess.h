@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QWebEngineView;
+
 // The stand-in service on a free loopback port, for one test program.
 class StandinProcess {
 public:
@@ -23,6 +25,9 @@ public:
     QString proxiedOrigin() const { return QStringLiteral("http://0.0.0.0:%1").arg(port); }
     QString endpointsFile() const { return dir.filePath(QStringLiteral("endpoints.ini")); }
     quint16 listeningPort() const { return port; }
+
+    // Signs the demo user in through the account host's form, in the view; back on the app page.
+    bool signIn(QWebEngineView* view) const;
 
     // GET of a path on the service origin, straight, never through a proxy.
     QByteArray get(const QString& path, int* status = nullptr) const;
