@@ -38,11 +38,15 @@ StandinServer::StandinServer(const Options& options)
     m_server.set_payload_max_length(maxPayload);
     m_server.set_keep_alive_max_count(100);
     m_server.set_keep_alive_timeout(3);
+    // A paused download stops reading; the default five seconds would cut it off. A client that
+    // went away still fails the next write at once.
+    m_server.set_write_timeout(60);
     installHooks();
     registerPageRoutes(m_server, m_context);
     registerSessionRoutes(m_server, m_context);
     registerApiRoutes(m_server, m_context);
     registerTestRoutes(m_server, m_context);
+    registerFileRoutes(m_server, m_context);
 }
 
 void StandinServer::installHooks()

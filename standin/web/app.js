@@ -461,6 +461,7 @@
     return el('li', { className: 'file', id: 'file-' + f.filekey, dataset: { filekey: f.filekey, onDisk: onDisk ? '1' : '0' } },
       el('span', { className: 'file-type ' + ext, text: ext.toUpperCase().slice(0, 4) }),
       el('div', { className: 'file-main' },
+        // A plain same-tab link: the server's attachment header makes it a download in the client.
         el('a', { className: 'file-name', href: url, title: f.name, text: f.name }),
         el('span', { className: 'file-size', text: fileSize(f.size) })),
       el('span', { className: 'file-state', text: onDisk ? 'On this computer' : 'Not downloaded' }),

@@ -10,3 +10,4 @@ void registerPageRoutes(httplib::Server& server, ServiceContext& ctx);
 void registerSessionRoutes(httplib::Server& server, ServiceContext& ctx);
 void registerApiRoutes(httplib::Server& server, ServiceContext& ctx);
 void registerTestRoutes(httplib::Server& server, ServiceContext& ctx);
+void registerFileRoutes(httplib::Server& server, ServiceContext& ctx);
