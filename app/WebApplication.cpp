@@ -10,6 +10,7 @@
 #include "browser/PopManager.h"
 #include "browser/SuperMainMenu.h"
 #include "browser/WebView.h"
+#include "downloads/DownloadManager.h"
 #include "downloads/DownloadRecords.h"
 #include "hotkeys/QxtGlobalShortcut.h"
 #include "screenshot/shootwidget.h"
@@ -62,6 +63,7 @@ WebApplication::WebApplication(int& argc, char** argv)
 WebApplication::~WebApplication()
 {
     QThreadPool::globalInstance()->waitForDone();
+    delete downloadsDialog;
     for (const QPointer<shootwidget>& overlay : qAsConst(screenshotOverlays))
         delete overlay.data();
     for (const QPointer<MainWindow>& window : qAsConst(mainWindows))
@@ -426,6 +428,21 @@ MainWindow* WebApplication::newMainWindow()
     mainWindows.prepend(window);
     window->show();
     return window;
+}
+
+DownloadManager* WebApplication::downloadManager()
+{
+    if (!downloadsDialog)
+        downloadsDialog = new DownloadManager();
+    return downloadsDialog;
+}
+
+void WebApplication::showDownloadManager()
+{
+    DownloadManager* dialog = downloadManager();
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 PopManager* WebApplication::popManager()

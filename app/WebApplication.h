@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <functional>
 
+class DownloadManager;
 class MainWindow;
 class PopManager;
 class QxtGlobalShortcut;
@@ -41,6 +42,8 @@ public:
     void applyProxySettings();
 
     MainWindow* mainWindow();
+    // The one downloads dialog, created on first use.
+    DownloadManager* downloadManager();
     // The one window for pages that pages open, placed and shown on every call.
     PopManager* popManager();
     void openMessage(const QString& data);
@@ -54,6 +57,7 @@ public slots:
     MainWindow* newMainWindow();
     // Opens the capture overlays on every screen, unless a capture is open already.
     void launchScreenshot();
+    void showDownloadManager();
     void loadOpenSoftware();
     void loadScreenCutShortcut();
     void loadQuickAction();
@@ -89,5 +93,6 @@ private:
     bool screenshotActive = false;
     QList<QPointer<shootwidget>> screenshotOverlays;
     PopManager* pageOpenedWindow = nullptr;
+    DownloadManager* downloadsDialog = nullptr;
     QSqlDatabase database;
 };

@@ -1,5 +1,6 @@
 #include "browser/MainMenu.h"
 
+#include "app/WebApplication.h"
 #include "browser/TabWidget.h"
 
 MainMenu::MainMenu(TabWidget* tabWidget, QWidget* parent)
@@ -18,7 +19,10 @@ MainMenu::MainMenu(TabWidget* tabWidget, QWidget* parent)
     connect(add(tr("Close Tab"), "Ctrl+W", "File/CloseTab"), &QAction::triggered, this, &MainMenu::closeTab);
     // Shown, but disabled while this build lacks the feature behind them.
     add(tr("Preferences"), nullptr, "File/Preferences")->setEnabled(false);
-    add(tr("Download Manager"), nullptr, "File/DownloadManager")->setEnabled(false);
+    connect(add(tr("Download Manager"), nullptr, "File/DownloadManager"), &QAction::triggered, this, [] {
+        if (auto* application = WebApplication::instance())
+            application->showDownloadManager();
+    });
     add(tr("Check Version"), nullptr, "File/CheckVersion")->setEnabled(false);
 }
 

@@ -120,8 +120,8 @@ void SuperMainMenu::buildMenus()
     historyMenu->setWindow(window);
 
     featureMenu = new QMenu(tr("F&eature"), this);
-    addUnavailableEntry(featureMenu, tr("Download Manager"), QStringLiteral("Ctrl+H"),
-                        QStringLiteral("Feature/DownloadManager"));
+    addEntry(featureMenu, tr("Download Manager"), QStringLiteral("Ctrl+H"),
+             QStringLiteral("Feature/DownloadManager"), &SuperMainMenu::showDownload);
     featureMenu->addSeparator();
     addEntry(featureMenu, tr("Enable Save Password"), QString(), QStringLiteral("Feature/PasswordManager"),
              &SuperMainMenu::doPasswordManager)
@@ -157,8 +157,8 @@ void SuperMainMenu::installIn(QMenuBar* menuBar)
 QMenu* SuperMainMenu::buildTrayMenu()
 {
     trayMenu = new QMenu(tr("Help"), this);
-    addUnavailableEntry(trayMenu, tr("Download Manager"), QStringLiteral("Ctrl+H"),
-                        QStringLiteral("Help/DownloadManager"));
+    addEntry(trayMenu, tr("Download Manager"), QStringLiteral("Ctrl+H"),
+             QStringLiteral("Help/DownloadManager"), &SuperMainMenu::showDownload);
     addUnavailableEntry(trayMenu, tr("Preferences"), QStringLiteral("Ctrl+,"),
                         QStringLiteral("Help/SettingOptions"));
     addEntry(trayMenu, tr("Change Log"), QString(), QStringLiteral("Help/ChangeLog"),
@@ -292,6 +292,12 @@ void SuperMainMenu::doPasswordManager()
 {
     Settings::setGeneralValue(QStringLiteral("SavePasswordsOnSites"),
                               actionRegistry.value(QStringLiteral("Feature/PasswordManager"))->isChecked());
+}
+
+void SuperMainMenu::showDownload()
+{
+    if (auto* application = WebApplication::instance())
+        application->showDownloadManager();
 }
 
 void SuperMainMenu::showMinimized()

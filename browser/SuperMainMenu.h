@@ -47,6 +47,7 @@ public slots:
     void zoomOut();
     void zoomReset();
     void fullScreen();
+    void showDownload();
     void doScreenShortCut();
     void quickAction();
     void doPasswordManager();

@@ -11,6 +11,7 @@
 #include "browser/WebScriptExtension.h"
 #include "browser/WebView.h"
 #include "browser/screenshotscript.h"
+#include "downloads/DownloadManager.h"
 
 #include <QAuthenticator>
 #include <QFileDialog>
@@ -101,8 +102,13 @@ void WebPage::linkHoveredLoad(const QString& url)
 
 void WebPage::downloadfile(QWebEngineDownloadItem* download)
 {
-    if (!WebView::saveImageRequested || download->state() != QWebEngineDownloadItem::DownloadRequested)
+    if (download->state() != QWebEngineDownloadItem::DownloadRequested)
         return;
+    if (!WebView::saveImageRequested) {
+        if (auto* application = WebApplication::instance())
+            application->downloadManager()->download(download);
+        return;
+    }
     WebView::saveImageRequested = false;
 
     const QString fileName = download->downloadFileName();

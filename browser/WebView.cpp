@@ -170,6 +170,12 @@ void WebView::openUrlByDefault()
     ExternalUrl::open(QUrl(contextLinkUrl));
 }
 
+void WebView::showDownload()
+{
+    if (auto* application = WebApplication::instance())
+        application->showDownloadManager();
+}
+
 void WebView::doScreenShortCut()
 {
     contextMenu->hide();
@@ -323,6 +329,6 @@ void WebView::buildContextMenu()
     contextMenu->addSeparator();
     contextMenu->addAction(tr("ScreenShot"), this, &WebView::doScreenShortCut);
     // Shown, but disabled while this build lacks the feature behind them.
-    contextMenu->addAction(tr("Download Manager"))->setEnabled(false);
+    contextMenu->addAction(tr("Download Manager"), this, &WebView::showDownload);
     contextMenu->addAction(tr("Setting Options"))->setEnabled(false);
 }

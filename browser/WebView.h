@@ -43,6 +43,7 @@ public slots:
     void zoomIn();
     void zoomOut();
     void zoomReset();
+    void showDownload();
     void openLinkInOther();
     void onLoadFinished(bool success);
     void copyLinkToClipboard();

@@ -334,6 +334,7 @@ GLYPHS = {
     "toolbar/view-refresh.png": (32, refresh()),
     "toolbar/navigation-supermenu.png": (32, menu_bars()),
     "toolbar/defaulticon.png": (32, page()),
+    "file_48px.png": (32, page()),
     "toolbar/closetab.png": (16, cross(8.0, 3.5, 1.5, MUTED)),
     "singout.png": (32, sign_out()),
     "screenshot/rectangle_stroked_48px.png": (48, stroked_rectangle()),

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QUrl;
+
+// Naming and describing downloaded files.
+namespace DownloadFiles {
+
+// The path itself when nothing exists there, else the first free name with pattern.arg(i)
+// inserted before the last dot (or appended), i = 1, 2, ...
+QString uniqueFilePath(const QString& path, const QString& pattern);
+// "n bytes", "n kB" or "n MB", the number rounded toward zero; counts beyond 32 bits are cut.
+QString formatSize(qint64 bytes);
+// The service's key of a file: the "filekey" query item, else the address up to its first "?".
+QString readFileKey(const QUrl& url);
+// The last component of a proposed name, never empty, "." or "..".
+QString safeFileName(const QString& proposed);
+
+} // namespace DownloadFiles

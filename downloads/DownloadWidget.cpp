@@ -1,0 +1,151 @@
+#include "downloads/DownloadWidget.h"
+
+#include "downloads/DownloadFiles.h"
+#include "downloads/FileRevealer.h"
+#include "ui_DownloadItem.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QWebEngineDownloadItem>
+#include <cmath>
+
+using DownloadFiles::formatSize;
+
+DownloadWidget::DownloadWidget(QWebEngineDownloadItem* download, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::DownloadItem>())
+    , downloadItem(download)
+{
+    ui->setupUi(this);
+    ui->openButton->hide();
+    connect(ui->stopButton, &QPushButton::clicked, this, &DownloadWidget::stop);
+    connect(ui->openButton, &QPushButton::clicked, this, &DownloadWidget::open);
+    connect(ui->removeButton, &QPushButton::clicked, this, &DownloadWidget::remove);
+    if (downloadItem)
+        attachDownload();
+}
+
+DownloadWidget::~DownloadWidget() = default;
+
+void DownloadWidget::attachDownload()
+{
+    readFileKey();
+    connect(downloadItem, &QWebEngineDownloadItem::downloadProgress, this,
+            &DownloadWidget::updateDataReadProgress);
+    connect(downloadItem, &QWebEngineDownloadItem::finished, this, &DownloadWidget::httpFinished);
+    ui->downloadInfoLabel->clear();
+    ui->progressBar->setValue(0);
+    downloadTime.start();
+}
+
+void DownloadWidget::readFileKey()
+{
+    file = QFileInfo(QDir(downloadItem->downloadDirectory()).filePath(downloadItem->downloadFileName()));
+    fileKey = DownloadFiles::readFileKey(downloadItem->url());
+    ui->fileNameLabel->setText(file.fileName());
+}
+
+void DownloadWidget::updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes)
+{
+    bytesReceived = bytesRead;
+    if (totalBytes == -1) {
+        ui->progressBar->setValue(0);
+        ui->progressBar->setMaximum(0);
+    } else if (totalBytes == 0) {
+        ui->progressBar->setValue(int(bytesRead));
+        ui->progressBar->setMaximum(2);
+    } else {
+        ui->progressBar->setMaximum(int(totalBytes));
+        ui->progressBar->setValue(int(bytesRead));
+    }
+    updateInfoLabel();
+}
+
+void DownloadWidget::updateInfoLabel()
+{
+    const qint64 total = ui->progressBar->maximum();
+    const double speed = bytesReceived * 1000.0 / qMax<qint64>(1, downloadTime.elapsed());
+    double remaining = (total - bytesReceived) / speed;
+    QString unit = tr("seconds");
+    if (remaining > 60) {
+        remaining /= 60;
+        unit = tr("minutes");
+    }
+    remaining = std::floor(remaining);
+    if (remaining < 1)
+        remaining = 1;
+
+    QString timePart;
+    QString totalText;
+    if (total != 0) {
+        timePart = tr("- %4 %5 remaining").arg(remaining).arg(unit);
+        totalText = formatSize(total);
+    } else {
+        totalText = tr("Unknown size");
+    }
+    ui->downloadInfoLabel->setText(tr("%3/s - %1 of %2 %4")
+                                       .arg(formatSize(bytesReceived))
+                                       .arg(totalText)
+                                       .arg(formatSize(qint64(speed)))
+                                       .arg(timePart));
+}
+
+QString DownloadWidget::endedText(const QString& pattern) const
+{
+    return pattern.arg(formatSize(bytesReceived)).arg(formatSize(ui->progressBar->maximum()));
+}
+
+void DownloadWidget::httpFinished()
+{
+    switch (downloadItem->state()) {
+    case QWebEngineDownloadItem::DownloadCompleted:
+        markCompleted();
+        emit statusChanged(RowCompleted);
+        break;
+    case QWebEngineDownloadItem::DownloadCancelled:
+        ui->downloadInfoLabel->setText(endedText(tr("%1 of %2 - Stopped")));
+        emit statusChanged(RowStopped);
+        break;
+    case QWebEngineDownloadItem::DownloadInterrupted:
+        ui->downloadInfoLabel->setText(endedText(tr("%1 of %2 - interrupted")));
+        emit statusChanged(RowStopped);
+        break;
+    default:
+        break;
+    }
+}
+
+void DownloadWidget::markCompleted()
+{
+    ui->downloadInfoLabel->setText(formatSize(bytesReceived) + QLatin1Char('-') + tr("Download Completed"));
+    ui->openButton->setEnabled(true);
+    ui->openButton->show();
+    ui->removeButton->setEnabled(true);
+    ui->removeButton->show();
+    ui->progressBar->setEnabled(false);
+    ui->progressBar->hide();
+    ui->stopButton->setEnabled(false);
+    ui->stopButton->hide();
+}
+
+void DownloadWidget::stop()
+{
+    setUpdatesEnabled(false);
+    ui->stopButton->setEnabled(false);
+    ui->stopButton->hide();
+    ui->removeButton->setEnabled(true);
+    ui->removeButton->show();
+    setUpdatesEnabled(true);
+    if (downloadItem)
+        downloadItem->cancel();
+}
+
+void DownloadWidget::open()
+{
+    FileRevealer::reveal(file);
+}
+
+void DownloadWidget::remove()
+{
+    emit statusChanged(RowRemoved);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QTableView>
+
+// A frameless table that never takes the focus; Delete and Backspace remove the current row.
+class EditTableView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit EditTableView(QWidget* parent = nullptr);
+
+public slots:
+    void removeOne();
+    void removeAll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
