@@ -108,7 +108,7 @@ void DownloadManager::migrateLegacyList()
 {
     auto store = Settings::openStore();
     store->beginGroup(QStringLiteral("downloadmanager"));
-    const auto key = [](int i, const char* field) {
+    const auto key = [](int i, const char* field) -> QString {
         return QStringLiteral("download_%1_").arg(i) + QLatin1String(field);
     };
     for (int i = store->value(QStringLiteral("filecount"), 0).toInt() - 1; store->contains(key(i, "url"));

@@ -48,12 +48,10 @@ void DownloadWidget::readFileKey()
 void DownloadWidget::updateDataReadProgress(qlonglong bytesRead, qlonglong totalBytes)
 {
     bytesReceived = bytesRead;
-    if (totalBytes == -1) {
+    // The engine reports an unknown size as 0 rather than -1: a busy bar either way.
+    if (totalBytes <= 0) {
         ui->progressBar->setValue(0);
         ui->progressBar->setMaximum(0);
-    } else if (totalBytes == 0) {
-        ui->progressBar->setValue(int(bytesRead));
-        ui->progressBar->setMaximum(2);
     } else {
         ui->progressBar->setMaximum(int(totalBytes));
         ui->progressBar->setValue(int(bytesRead));
@@ -77,8 +75,11 @@ void DownloadWidget::updateInfoLabel()
 
     QString timePart;
     QString totalText;
-    if (total != 0) {
+    // Before the first byte there is no speed to estimate from.
+    if (total != 0 && std::isfinite(remaining)) {
         timePart = tr("- %4 %5 remaining").arg(remaining).arg(unit);
+        totalText = formatSize(total);
+    } else if (total != 0) {
         totalText = formatSize(total);
     } else {
         totalText = tr("Unknown size");
