@@ -79,10 +79,13 @@ void DownloadManager::loadDownloads()
     migrateLegacyList();
 
     const auto records = DownloadRecords::listDownloadRecords();
+    QList<DownloadWidget*> restored;
+    restored.reserve(records.size());
     for (const DownloadRecords::ListedRecord& record : records) {
         if (record.filename.isEmpty() || record.location.isEmpty())
             continue;
-        auto* row = new DownloadWidget(nullptr, this);
+        // Made inside the view, so the style is worked out once and not again when the row moves in.
+        auto* row = new DownloadWidget(nullptr, ui->downloadsView->viewport());
         row->file = QFileInfo(record.location);
         if (record.fileState == DownloadRecords::Completed && !row->file.exists()) {
             DownloadRecords::setDownloadState(DownloadRecords::FileMissing, record.filekey);
@@ -99,8 +102,10 @@ void DownloadManager::loadDownloads()
         form->removeButton->show();
         form->progressBar->hide();
         row->fileKey = record.filekey;
-        addRow(row);
+        // The record stored last is the newest and goes on top.
+        restored.prepend(row);
     }
+    addRows(restored);
     updateCleanupButton();
 }
 
@@ -156,12 +161,23 @@ void DownloadManager::download(QWebEngineDownloadItem* item)
 
 void DownloadManager::addRow(DownloadWidget* row)
 {
-    connect(row, &DownloadWidget::statusChanged, this, &DownloadManager::updateRow);
-    model->prependRow(row);
+    addRows({row});
+}
+
+void DownloadManager::addRows(const QList<DownloadWidget*>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    // One insertion for all rows: the view re-lays its row widgets once, not once per row.
+    for (DownloadWidget* row : rows)
+        connect(row, &DownloadWidget::statusChanged, this, &DownloadManager::updateRow);
+    model->prependRows(rows);
     updateItemCount();
-    updateRowIcon(row);
-    ui->downloadsView->setIndexWidget(model->index(0, 0), row);
-    ui->downloadsView->setRowHeight(0, RowHeight);
+    for (int i = 0; i < rows.size(); ++i) {
+        updateRowIcon(rows.at(i));
+        ui->downloadsView->setIndexWidget(model->index(i, 0), rows.at(i));
+        ui->downloadsView->setRowHeight(i, RowHeight);
+    }
 }
 
 void DownloadManager::updateItemCount()

@@ -37,6 +37,7 @@ private:
     void loadDownloads();
     void migrateLegacyList();
     void addRow(DownloadWidget* row);
+    void addRows(const QList<DownloadWidget*>& rows);
     void updateItemCount();
     void updateRowIcon(DownloadWidget* row);
     void updateCleanupButton();

@@ -34,3 +34,12 @@ void DownloadModel::prependRow(DownloadWidget* row)
     rows.prepend(row);
     endInsertRows();
 }
+
+void DownloadModel::prependRows(const QList<DownloadWidget*>& newRows)
+{
+    if (newRows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, newRows.size() - 1);
+    rows = newRows + rows;
+    endInsertRows();
+}

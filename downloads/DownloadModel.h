@@ -17,6 +17,8 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
     void prependRow(DownloadWidget* row);
+    // Puts rows, newest first, above the existing ones in one step.
+    void prependRows(const QList<DownloadWidget*>& newRows);
     DownloadWidget* rowWidget(int row) const { return rows.value(row); }
     int rowOf(DownloadWidget* row) const { return rows.indexOf(row); }
 
