@@ -1,9 +1,24 @@
 #include "browser/JavaScriptString.h"
 
+#include <algorithm>
+
 namespace JavaScript {
+
+namespace {
+
+bool needsEscaping(QChar c)
+{
+    const ushort u = c.unicode();
+    return u < 0x20 || u == '\\' || u == '\'' || u == '"' || u == '/' || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
 
 QString stringLiteral(const QString& text)
 {
+    // Most texts (keys, ids) need no escaping at all and are copied whole.
+    if (std::none_of(text.cbegin(), text.cend(), needsEscaping))
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
     QString literal;
     literal.reserve(text.size() + 2);
     literal += QLatin1Char('\'');

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -46,8 +47,14 @@ DownloadManager::DownloadManager(QWidget* parent)
     ui->downloadsView->horizontalHeader()->hide();
     ui->downloadsView->setAlternatingRowColors(false);
     ui->downloadsView->horizontalHeader()->setStretchLastSection(true);
-    model = new DownloadModel(this);
+    ui->downloadsView->verticalHeader()->setDefaultSectionSize(RowHeight);
+    model = new DownloadModel([this](const DownloadModel::RestoredRow& row) { return makeRestoredRow(row); },
+                              this);
     ui->downloadsView->setModel(model);
+    // Restored rows get their widgets as they come into sight.
+    QScrollBar* scrollBar = ui->downloadsView->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::valueChanged, this, &DownloadManager::placeVisibleRows);
+    connect(scrollBar, &QScrollBar::rangeChanged, this, &DownloadManager::placeVisibleRows);
 
     connect(ui->cleanupButton, &QPushButton::clicked, this, &DownloadManager::cleanup);
     connect(ui->downloadsView, &QAbstractItemView::doubleClicked, this,
@@ -79,34 +86,61 @@ void DownloadManager::loadDownloads()
     migrateLegacyList();
 
     const auto records = DownloadRecords::listDownloadRecords();
-    QList<DownloadWidget*> restored;
+    QList<DownloadModel::RestoredRow> restored;
     restored.reserve(records.size());
     for (const DownloadRecords::ListedRecord& record : records) {
         if (record.filename.isEmpty() || record.location.isEmpty())
             continue;
-        // Made inside the view, so the style is worked out once and not again when the row moves in.
-        auto* row = new DownloadWidget(nullptr, ui->downloadsView->viewport());
-        row->file = QFileInfo(record.location);
-        if (record.fileState == DownloadRecords::Completed && !row->file.exists()) {
+        if (record.fileState == DownloadRecords::Completed && !QFileInfo::exists(record.location)) {
             DownloadRecords::setDownloadState(DownloadRecords::FileMissing, record.filekey);
             runInPage(PageFileList::removedScript(record.filekey));
         }
-        Ui::DownloadItem* form = row->form();
-        form->fileNameLabel->setText(record.filename);
-        form->downloadInfoLabel->setText(record.filesize);
-        form->stopButton->hide();
-        form->stopButton->setEnabled(false);
-        form->openButton->setEnabled(true);
-        form->openButton->show();
-        form->removeButton->setEnabled(true);
-        form->removeButton->show();
-        form->progressBar->hide();
-        row->fileKey = record.filekey;
         // The record stored last is the newest and goes on top.
-        restored.prepend(row);
+        restored.prepend({record.filename, record.location, record.filesize, record.filekey});
     }
-    addRows(restored);
+    if (!restored.isEmpty()) {
+        model->prependRestoredRows(restored);
+        updateItemCount();
+        placeVisibleRows();
+    }
     updateCleanupButton();
+}
+
+DownloadWidget* DownloadManager::makeRestoredRow(const DownloadModel::RestoredRow& restored)
+{
+    // Made inside the view, so the style is worked out once and not again when the row moves in.
+    auto* row = new DownloadWidget(nullptr, ui->downloadsView->viewport());
+    row->file = QFileInfo(restored.location);
+    Ui::DownloadItem* form = row->form();
+    form->fileNameLabel->setText(restored.filename);
+    form->downloadInfoLabel->setText(restored.filesize);
+    form->stopButton->hide();
+    form->stopButton->setEnabled(false);
+    form->openButton->setEnabled(true);
+    form->openButton->show();
+    form->removeButton->setEnabled(true);
+    form->removeButton->show();
+    form->progressBar->hide();
+    row->fileKey = restored.filekey;
+    connect(row, &DownloadWidget::statusChanged, this, &DownloadManager::updateRow);
+    updateRowIcon(row);
+    return row;
+}
+
+void DownloadManager::placeVisibleRows()
+{
+    EditTableView* view = ui->downloadsView;
+    const int first = view->rowAt(0);
+    if (first < 0)
+        return;
+    int last = view->rowAt(view->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    for (int i = first; i <= last; ++i) {
+        const QModelIndex index = model->index(i, 0);
+        if (!view->indexWidget(index))
+            view->setIndexWidget(index, model->rowWidget(i));
+    }
 }
 
 void DownloadManager::migrateLegacyList()
@@ -161,23 +195,12 @@ void DownloadManager::download(QWebEngineDownloadItem* item)
 
 void DownloadManager::addRow(DownloadWidget* row)
 {
-    addRows({row});
-}
-
-void DownloadManager::addRows(const QList<DownloadWidget*>& rows)
-{
-    if (rows.isEmpty())
-        return;
-    // One insertion for all rows: the view re-lays its row widgets once, not once per row.
-    for (DownloadWidget* row : rows)
-        connect(row, &DownloadWidget::statusChanged, this, &DownloadManager::updateRow);
-    model->prependRows(rows);
+    connect(row, &DownloadWidget::statusChanged, this, &DownloadManager::updateRow);
+    model->prependRow(row);
     updateItemCount();
-    for (int i = 0; i < rows.size(); ++i) {
-        updateRowIcon(rows.at(i));
-        ui->downloadsView->setIndexWidget(model->index(i, 0), rows.at(i));
-        ui->downloadsView->setRowHeight(i, RowHeight);
-    }
+    updateRowIcon(row);
+    ui->downloadsView->setIndexWidget(model->index(0, 0), row);
+    ui->downloadsView->setRowHeight(0, RowHeight);
 }
 
 void DownloadManager::updateItemCount()
@@ -199,8 +222,10 @@ void DownloadManager::updateRowIcon(DownloadWidget* row)
 int DownloadManager::activeDownloadCount() const
 {
     int active = 0;
+    // Rows without a widget yet are restored ones, which never run.
     for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->rowWidget(i)->form()->stopButton->isEnabled())
+        const DownloadWidget* row = model->existingRowWidget(i);
+        if (row && row->form()->stopButton->isEnabled())
             ++active;
     }
     return active;

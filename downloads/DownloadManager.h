@@ -1,10 +1,11 @@
 #pragma once
 
+#include "downloads/DownloadModel.h"
+
 #include <QDialog>
 #include <memory>
 #include <optional>
 
-class DownloadModel;
 class DownloadWidget;
 class QFileIconProvider;
 class QWebEngineDownloadItem;
@@ -37,7 +38,8 @@ private:
     void loadDownloads();
     void migrateLegacyList();
     void addRow(DownloadWidget* row);
-    void addRows(const QList<DownloadWidget*>& rows);
+    DownloadWidget* makeRestoredRow(const DownloadModel::RestoredRow& restored);
+    void placeVisibleRows();
     void updateItemCount();
     void updateRowIcon(DownloadWidget* row);
     void updateCleanupButton();

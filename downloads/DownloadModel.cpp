@@ -2,6 +2,11 @@
 
 #include "downloads/DownloadWidget.h"
 
+DownloadModel::DownloadModel(RowFactory makeRestoredRow, QObject* parent)
+    : QAbstractListModel(parent)
+    , makeRestoredRow(std::move(makeRestoredRow))
+{}
+
 int DownloadModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows.size();
@@ -21,9 +26,10 @@ bool DownloadModel::removeRows(int row, int count, const QModelIndex& parent)
     const int last = qMin(row + count, rows.size()) - 1;
     for (int i = last; i >= row && i >= 0; --i) {
         beginRemoveRows(QModelIndex(), i, i);
-        DownloadWidget* removed = rows.takeAt(i);
+        const Row removed = rows.takeAt(i);
         endRemoveRows();
-        removed->deleteLater();
+        if (removed.widget)
+            removed.widget->deleteLater();
     }
     return true;
 }
@@ -31,15 +37,43 @@ bool DownloadModel::removeRows(int row, int count, const QModelIndex& parent)
 void DownloadModel::prependRow(DownloadWidget* row)
 {
     beginInsertRows(QModelIndex(), 0, 0);
-    rows.prepend(row);
+    rows.prepend({row, {}});
     endInsertRows();
 }
 
-void DownloadModel::prependRows(const QList<DownloadWidget*>& newRows)
+void DownloadModel::prependRestoredRows(const QList<RestoredRow>& restored)
 {
-    if (newRows.isEmpty())
+    if (restored.isEmpty())
         return;
-    beginInsertRows(QModelIndex(), 0, newRows.size() - 1);
-    rows = newRows + rows;
+    QList<Row> added;
+    added.reserve(restored.size());
+    for (const RestoredRow& row : restored)
+        added.append({nullptr, row});
+    beginInsertRows(QModelIndex(), 0, added.size() - 1);
+    rows = added + rows;
     endInsertRows();
+}
+
+DownloadWidget* DownloadModel::rowWidget(int row)
+{
+    if (row < 0 || row >= rows.size())
+        return nullptr;
+    Row& entry = rows[row];
+    if (!entry.widget)
+        entry.widget = makeRestoredRow(entry.restored);
+    return entry.widget;
+}
+
+DownloadWidget* DownloadModel::existingRowWidget(int row) const
+{
+    return row >= 0 && row < rows.size() ? rows.at(row).widget : nullptr;
+}
+
+int DownloadModel::rowOf(DownloadWidget* row) const
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).widget == row)
+            return i;
+    }
+    return -1;
 }

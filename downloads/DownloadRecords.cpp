@@ -18,6 +18,8 @@ bool isStoreOpen()
 // Runs a prepared statement with named values; false when the store is closed or it fails.
 bool run(QSqlQuery& query, const QString& statement, const QVector<QPair<QString, QVariant>>& values)
 {
+    // Rows are read once, front to back; the driver need not keep them for going back.
+    query.setForwardOnly(true);
     if (!isStoreOpen() || !query.prepare(statement))
         return false;
     for (const auto& value : values)
