@@ -41,11 +41,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(standin.start());
-        standin.useForClient();
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }

@@ -36,12 +36,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(standin.start());
-        standin.useForClient();
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openedExternally");
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
     }
 
     void browserMarkedLinkGoesToTheSystemBrowser()

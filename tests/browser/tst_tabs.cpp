@@ -23,12 +23,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(standin.start());
-        standin.useForClient();
         Settings::setGeneralValue(QStringLiteral("isCheckTabs"), true);
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
         tabs = window->tabs();
         QVERIFY(tabs);
     }
@@ -67,12 +64,12 @@ private slots:
     {
         closeAllButOne();
         QString question;
-        answerNextMessageBox(QMessageBox::No, &question);
+        TestKit::answerNextMessageBox(QMessageBox::No, &question);
         tabs->closeTab(0);
         QCOMPARE(question, QStringLiteral("There are 1 tabs open\nDo you want to quit anyway?"));
         QCOMPARE(tabs->count(), 1);
 
-        answerNextMessageBox(QMessageBox::Yes, &question);
+        TestKit::answerNextMessageBox(QMessageBox::Yes, &question);
         QTimer::singleShot(0, tabs, [this] { tabs->closeTab(0); });
         QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
         QCOMPARE(QCoreApplication::exec(), 0);
@@ -179,20 +176,6 @@ private:
         QSignalSpy finished(view, &QWebEngineView::loadFinished);
         view->load(QUrl(url));
         QVERIFY(finished.wait(15000));
-    }
-
-    void answerNextMessageBox(QMessageBox::StandardButton button, QString* text)
-    {
-        auto* answer = new QTimer(this);
-        connect(answer, &QTimer::timeout, this, [answer, button, text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answer->deleteLater();
-            *text = box->text();
-            box->button(button)->click();
-        });
-        answer->start(50);
     }
 
     StandinProcess standin;

@@ -117,7 +117,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("chosen.png"));
-        answerFileDialogWith(target);
+        TestKit::answerNextFileDialog(target);
         QMenu* menu = openContextMenuOn(QStringLiteral("image"));
         triggerEntry(menu, QStringLiteral("Save image as"));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(target).size() > 0, 10000);
@@ -203,21 +203,6 @@ private:
             }
         }
         QFAIL(qPrintable(QStringLiteral("no entry ") + text));
-    }
-
-    void answerFileDialogWith(const QString& path)
-    {
-        auto* answer = new QTimer(this);
-        connect(answer, &QTimer::timeout, this, [answer, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            answer->deleteLater();
-            // Typed as a user would; the dialog's own start-up selection cannot override it.
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        answer->start(50);
     }
 
     MainWindow* window = nullptr;

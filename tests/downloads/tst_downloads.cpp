@@ -40,13 +40,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(standin.start());
-        standin.useForClient();
         Settings::setSettingValue(QStringLiteral("downloadmanagersetting"),
                                   QStringLiteral("defaultDownloadPath"), folder.path());
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
         QVERIFY(standin.signIn(view()));
         QVERIFY(waitForChannel());
     }

@@ -19,11 +19,8 @@ private slots:
         // Before anything in this process plays sound, so that it plays into the capture.
         QVERIFY(audio.start());
         QVERIFY(standin.start());
-        standin.useForClient();
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
         QVERIFY(TestKit::waitForPageCondition(
             window->currentWebView()->page(),
             QStringLiteral("typeof DurIdevuradaDar10.fileIsExist === 'function'")));

@@ -1,11 +1,18 @@
 #include "kit/TestKit.h"
 
+#include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "app/WebApplication.h"
+#include "kit/StandinProcess.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -75,6 +82,56 @@ QString settingsFileText()
 {
     QFile file(Settings::storeFilePath());
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+MainWindow* openMainWindow(const StandinProcess& standin)
+{
+    standin.useForClient();
+    WebApplication* application = WebApplication::instance();
+    application->initWebEngine();
+    MainWindow* window = application->newMainWindow();
+    application->loadUrl();
+    return standin.waitForLoadBeacons(1) ? window : nullptr;
+}
+
+namespace {
+
+// Calls the answer with the first modal widget of type T that shows, then stops looking.
+template <typename T> void answerNextModal(std::function<void(T*)> answer)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start(50);
+}
+
+} // namespace
+
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* text)
+{
+    answerNextModal<QMessageBox>([button, text](QMessageBox* box) {
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+void answerNextFileDialog(const QString& path)
+{
+    answerNextModal<QFileDialog>([path](QFileDialog* dialog) {
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed as a user would; the dialog's own start-up selection cannot override it.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
 }
 
 std::unique_ptr<QProcess> startClient(const QStringList& arguments, const QProcessEnvironment& extra)

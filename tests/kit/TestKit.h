@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
 #include <QUrl>
@@ -8,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+class MainWindow;
 class QWebEnginePage;
+class StandinProcess;
 
 namespace TestKit {
 
@@ -26,6 +29,16 @@ bool waitForPageCondition(QWebEnginePage* page, const QString& script, int timeo
 // The client's settings file, read fresh.
 std::unique_ptr<QSettings> readSettingsFile();
 QString settingsFileText();
+
+// In the client's application object: points it at the stand-in, sets up the browser engine,
+// opens the main window and waits until the start page has loaded. Null if it did not load.
+MainWindow* openMainWindow(const StandinProcess& standin);
+
+// Answers the next message box with the button, keeping its text; for modal boxes that a step of
+// the test opens.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString* text = nullptr);
+// Types the path into the next file dialog and accepts it; an empty path cancels the dialog.
+void answerNextFileDialog(const QString& path);
 
 // Starts the client program (QUORVANA_CLIENT) with this process's environment plus `extra`.
 std::unique_ptr<QProcess> startClient(const QStringList& arguments = {},

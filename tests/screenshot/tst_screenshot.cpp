@@ -70,11 +70,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(standin.start());
-        standin.useForClient();
-        WebApplication::instance()->initWebEngine();
-        window = WebApplication::instance()->newMainWindow();
-        WebApplication::instance()->loadUrl();
-        QVERIFY(standin.waitForLoadBeacons(1));
+        window = TestKit::openMainWindow(standin);
+        QVERIFY(window);
         QVERIFY(standin.signIn(window->currentWebView()));
         pattern.show();
         pattern.raise();
@@ -241,7 +238,7 @@ private slots:
     {
         QTemporaryDir dir;
         drag(QPoint(100, 100), QPoint(164, 132));
-        answerSaveDialog(dir.filePath(QStringLiteral("capture")));
+        TestKit::answerNextFileDialog(dir.filePath(QStringLiteral("capture")));
         overlay->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
         QTRY_VERIFY(!visibleOverlay());
         const QImage saved(dir.filePath(QStringLiteral("capture.png")), "PNG");
@@ -253,9 +250,9 @@ private slots:
     {
         QTemporaryDir dir;
         drag(QPoint(100, 100), QPoint(164, 132));
-        answerSaveDialog(dir.filePath(QStringLiteral("missing/folder/capture.png")));
+        TestKit::answerNextFileDialog(dir.filePath(QStringLiteral("missing/folder/capture.png")));
         QString warning;
-        answerMessageBox(&warning);
+        TestKit::answerNextMessageBox(QMessageBox::Ok, &warning);
         overlay->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
         QTRY_VERIFY(!visibleOverlay());
         QCOMPARE(warning, QStringLiteral("The image could not be saved to \"%1\".")
@@ -265,7 +262,7 @@ private slots:
     void cancelledSaveKeepsTheCapture()
     {
         drag(QPoint(100, 100), QPoint(164, 132));
-        answerSaveDialog(QString());
+        TestKit::answerNextFileDialog(QString());
         overlay->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
         QVERIFY(overlay->isVisible());
         QCOMPARE(overlay->currentSelection(), QRect(100, 100, 64, 32));
@@ -317,38 +314,6 @@ private:
         if (finished.isEmpty())
             return {};
         return finished.first().first().value<QPixmap>().toImage();
-    }
-
-    void answerSaveDialog(const QString& path)
-    {
-        auto* answer = new QTimer(this);
-        connect(answer, &QTimer::timeout, this, [answer, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            answer->deleteLater();
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        answer->start(50);
-    }
-
-    void answerMessageBox(QString* text)
-    {
-        auto* answer = new QTimer(this);
-        connect(answer, &QTimer::timeout, this, [answer, text] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            answer->deleteLater();
-            *text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-        answer->start(50);
     }
 
     StandinProcess standin;
