@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <QUrlQuery>
+#include <cmath>
 
 namespace DownloadFiles {
 
@@ -43,6 +44,20 @@ QString readFileKey(const QUrl& url)
         return query.queryItemValue(QStringLiteral("filekey"), QUrl::FullyDecoded);
     const QStringList parts = url.toString().split(QLatin1Char('?'));
     return parts.size() > 1 ? parts.first() : QString();
+}
+
+std::optional<RemainingTime> remainingTime(qint64 total, qint64 received, double bytesPerSecond)
+{
+    double remaining = (total - received) / bytesPerSecond;
+    if (!std::isfinite(remaining))
+        return std::nullopt;
+    RemainingTime time;
+    if (remaining > 60) {
+        remaining /= 60;
+        time.inMinutes = true;
+    }
+    time.amount = qMax(1.0, std::floor(remaining));
+    return time;
 }
 
 QString safeFileName(const QString& proposed)

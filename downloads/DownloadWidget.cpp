@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QUrl>
 #include <QWebEngineDownloadItem>
-#include <cmath>
 
 using DownloadFiles::formatSize;
 
@@ -63,26 +62,17 @@ void DownloadWidget::updateInfoLabel()
 {
     const qint64 total = ui->progressBar->maximum();
     const double speed = bytesReceived * 1000.0 / qMax<qint64>(1, downloadTime.elapsed());
-    double remaining = (total - bytesReceived) / speed;
-    QString unit = tr("seconds");
-    if (remaining > 60) {
-        remaining /= 60;
-        unit = tr("minutes");
-    }
-    remaining = std::floor(remaining);
-    if (remaining < 1)
-        remaining = 1;
+    const auto remaining = DownloadFiles::remainingTime(total, bytesReceived, speed);
 
     QString timePart;
-    QString totalText;
-    // Before the first byte there is no speed to estimate from.
-    if (total != 0 && std::isfinite(remaining)) {
-        timePart = tr("- %4 %5 remaining").arg(remaining).arg(unit);
+    QString totalText = tr("Unknown size");
+    if (total != 0) {
         totalText = formatSize(total);
-    } else if (total != 0) {
-        totalText = formatSize(total);
-    } else {
-        totalText = tr("Unknown size");
+        if (remaining) {
+            timePart = tr("- %4 %5 remaining")
+                           .arg(remaining->amount)
+                           .arg(remaining->inMinutes ? tr("minutes") : tr("seconds"));
+        }
     }
     ui->downloadInfoLabel->setText(tr("%3/s - %1 of %2 %4")
                                        .arg(formatSize(bytesReceived))

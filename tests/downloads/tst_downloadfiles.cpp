@@ -81,6 +81,31 @@ private slots:
         QTEST(DownloadFiles::readFileKey(QUrl(url)), "key");
     }
 
+    void remainingTime_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("minutes");
+        QTest::newRow("below a second") << qint64(1000) << qint64(900) << 1000.0 << 1.0 << false;
+        QTest::newRow("a minute is still seconds") << qint64(60000) << qint64(0) << 1000.0 << 60.0 << false;
+        QTest::newRow("90 seconds") << qint64(90000) << qint64(0) << 1000.0 << 1.0 << true;
+        QTest::newRow("rounded down") << qint64(1000000) << qint64(0) << 1000.0 << 16.0 << true;
+    }
+
+    void remainingTime()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, received);
+        QFETCH(double, speed);
+        const auto time = DownloadFiles::remainingTime(total, received, speed);
+        QVERIFY(time);
+        QTEST(time->amount, "amount");
+        QTEST(time->inMinutes, "minutes");
+        QVERIFY(!DownloadFiles::remainingTime(1000, 0, 0.0));
+    }
+
     void safeFileName_data()
     {
         QTest::addColumn<QString>("proposed");
