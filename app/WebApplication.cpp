@@ -154,11 +154,6 @@ bool WebApplication::openDatabase()
     return database.isOpen();
 }
 
-bool WebApplication::isDatabaseOpen() const
-{
-    return database.isOpen();
-}
-
 void WebApplication::createTable()
 {
     if (!database.open())

@@ -48,7 +48,6 @@ public:
     PopManager* popManager();
     void openMessage(const QString& data);
     QNetworkCookieJar* cookieJar() const { return sessionCookieJar; }
-    bool isDatabaseOpen() const;
 
     // The page-side font script, or an empty text when the font setting is off.
     static QString fontScriptSource();

@@ -8,22 +8,21 @@ MainMenu::MainMenu(TabWidget* tabWidget, QWidget* parent)
     , tabWidget(tabWidget)
 {
     fileMenu = new QMenu(tr("&File"), this);
-    const auto add = [this](const QString& label, const char* shortcut, const char* key) {
+    const auto add = [this](const QString& label, const char* shortcut) {
         QAction* action = fileMenu->addAction(label);
         if (shortcut)
             action->setShortcut(QKeySequence(QLatin1String(shortcut)));
-        actionRegistry.insert(QLatin1String(key), action);
         return action;
     };
-    connect(add(tr("New Tab"), "Ctrl+T", "File/NewTab"), &QAction::triggered, this, &MainMenu::newTab);
-    connect(add(tr("Close Tab"), "Ctrl+W", "File/CloseTab"), &QAction::triggered, this, &MainMenu::closeTab);
-    // Shown, but disabled while this build lacks the feature behind them.
-    add(tr("Preferences"), nullptr, "File/Preferences")->setEnabled(false);
-    connect(add(tr("Download Manager"), nullptr, "File/DownloadManager"), &QAction::triggered, this, [] {
+    connect(add(tr("New Tab"), "Ctrl+T"), &QAction::triggered, this, &MainMenu::newTab);
+    connect(add(tr("Close Tab"), "Ctrl+W"), &QAction::triggered, this, &MainMenu::closeTab);
+    // Preferences and Check Version are shown, but disabled while this build lacks them.
+    add(tr("Preferences"), nullptr)->setEnabled(false);
+    connect(add(tr("Download Manager"), nullptr), &QAction::triggered, this, [] {
         if (auto* application = WebApplication::instance())
             application->showDownloadManager();
     });
-    add(tr("Check Version"), nullptr, "File/CheckVersion")->setEnabled(false);
+    add(tr("Check Version"), nullptr)->setEnabled(false);
 }
 
 void MainMenu::addActionsTo(QWidget* widget)

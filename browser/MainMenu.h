@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QMenu>
 #include <QPointer>
 
@@ -14,14 +13,12 @@ public:
     explicit MainMenu(TabWidget* tabWidget, QWidget* parent = nullptr);
 
     void addActionsTo(QWidget* widget);
-    QAction* registeredAction(const QString& key) const { return actionRegistry.value(key); }
 
 public slots:
     void newTab();
     void closeTab();
 
 private:
-    QHash<QString, QAction*> actionRegistry;
     QMenu* fileMenu = nullptr;
     QPointer<TabWidget> tabWidget;
 };

@@ -52,11 +52,6 @@ QWidget* shootwidget::toolPanel() const
     return ui->toolswidget;
 }
 
-QWidget* shootwidget::buttonStrip() const
-{
-    return ui->buttonswidget;
-}
-
 void shootwidget::buildOptionsPanel()
 {
     colorChooser = new QColorDialog(ui->drawwidget);

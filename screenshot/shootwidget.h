@@ -37,7 +37,6 @@ public:
     QPixmap result() const { return resultPixmap; }
     int layerCount() const { return layers.size(); }
     QWidget* toolPanel() const;
-    QWidget* buttonStrip() const;
     QColor pen() const { return penColor; }
     int penThickness() const { return penWidth; }
 
